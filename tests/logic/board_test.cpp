@@ -1,0 +1,190 @@
+#include "board.h"
+#include "fake_view.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace lemvaro {
+// Boards print as their 28 letters, so a failing case reads like the board.
+void PrintTo(const Cells &cells, std::ostream *os) { *os << toString(cells); }
+} // namespace lemvaro
+
+namespace lemvaro::test {
+namespace {
+
+constexpr const char *kSolved = "ABCDEFG"
+                                "HIJKLMN"
+                                "OPQRSTU"
+                                "VWXYZ[]";
+
+// The slab in the middle of row 1, cells 9 and 10.
+constexpr const char *kMid = "ABCDEFG"
+                             "HI[]LMN"
+                             "OPQRSTU"
+                             "VWXYZJK";
+
+// The slab at the start of row 1: G ends row 0 right above the row's far end.
+constexpr const char *kRowStart = "ABCDEFG"
+                                  "[]HIJKL"
+                                  "MNOPQRS"
+                                  "TUVWXYZ";
+
+// The slab at the end of row 0: F starts row 1 just after it.
+constexpr const char *kRowEnd = "ABCDE[]"
+                                "FGHIJKL"
+                                "MNOPQRS"
+                                "TUVWXYZ";
+
+Cells board(const char *text)
+{
+    const auto cells = cellsFromString(text);
+    EXPECT_TRUE(cells.has_value()) << text;
+    return cells.value_or(solvedCells());
+}
+
+struct MoveCase {
+    const char *name;
+    const char *before;
+    int press;
+    const char *after; // nullptr: nothing moves
+};
+
+// clang-format off
+const MoveCase kMoveCases[] = {
+    // From the solved board only T, U (above the slab) and Z (left of it) can move.
+    {"T_above_left_half",  kSolved, 19, "ABCDEFGHIJKLMNOPQRS[]VWXYZTU"},
+    {"U_above_right_half", kSolved, 20, "ABCDEFGHIJKLMNOPQRS[]VWXYZTU"},
+    {"Z_left_of_slab",     kSolved, 25, "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z"},
+    {"slab_left_half",     kSolved, 26, nullptr},
+    {"slab_right_half",    kSolved, 27, nullptr},
+    {"Y_two_left",         kSolved, 24, nullptr},
+    {"S_diagonal",         kSolved, 18, nullptr},
+    {"A_top_row",          kSolved, 0,  nullptr},
+    // Slab in mid-board: every rule, both halves.
+    {"below_left_half_1a",  kMid, 16, "ABCDEFGHIQRLMNOP[]STUVWXYZJK"},
+    {"below_right_half_1b", kMid, 17, "ABCDEFGHIQRLMNOP[]STUVWXYZJK"},
+    {"above_left_half_2a",  kMid, 2,  "AB[]EFGHICDLMNOPQRSTUVWXYZJK"},
+    {"above_right_half_2b", kMid, 3,  "AB[]EFGHICDLMNOPQRSTUVWXYZJK"},
+    {"left_of_slab_3",      kMid, 8,  "ABCDEFGH[]ILMNOPQRSTUVWXYZJK"},
+    {"right_of_slab_4",     kMid, 11, "ABCDEFGHIL[]MNOPQRSTUVWXYZJK"},
+    {"mid_slab_left",       kMid, 9,  nullptr},
+    {"mid_slab_right",      kMid, 10, nullptr},
+    {"two_right_of_slab",   kMid, 12, nullptr},
+    {"two_left_of_slab",    kMid, 7,  nullptr},
+    {"diagonal_above",      kMid, 1,  nullptr},
+    {"diagonal_below",      kMid, 18, nullptr},
+    {"two_rows_below",      kMid, 23, nullptr},
+    // Row ends: a neighbour in the next or previous row is never a neighbour.
+    {"G_end_of_row_before_slab", kRowStart, 6,  nullptr},
+    {"A_above_slab_row_start",   kRowStart, 0,  "[]CDEFGABHIJKLMNOPQRSTUVWXYZ"},
+    {"H_right_of_slab_row_start", kRowStart, 9, "ABCDEFGH[]IJKLMNOPQRSTUVWXYZ"},
+    {"F_start_of_row_after_slab", kRowEnd, 7,   nullptr},
+    {"E_left_of_slab_row_end",    kRowEnd, 4,   "ABCD[]EFGHIJKLMNOPQRSTUVWXYZ"},
+    {"L_below_right_half_row_end", kRowEnd, 13, "ABCDEKLFGHIJ[]MNOPQRSTUVWXYZ"},
+    // Row 0 never looks above, row 3 never looks below.
+    {"row0_far_from_slab", kMid, 5,  nullptr},
+    {"row3_far_from_slab", kMid, 27, nullptr},
+    {"row3_corner",        kMid, 21, nullptr},
+};
+// clang-format on
+
+void PrintTo(const MoveCase &c, std::ostream *os)
+{
+    *os << c.before << " press " << c.press;
+}
+
+class MoveRule : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveRule, MovesExactlyAsTheRuleSays)
+{
+    const MoveCase &c = GetParam();
+    Cells cells = board(c.before);
+    ScreenView screen;
+    for (int k = 0; k < kCellCount; ++k)
+        screen.pictures[k] = cells[k];
+
+    applyMove(cells, c.press, screen);
+
+    EXPECT_EQ(toString(cells), c.after ? c.after : c.before);
+    EXPECT_TRUE(isWellFormed(cells));
+    // Every changed cell, and only those, got its new picture.
+    EXPECT_TRUE(screen.shows(cells)) << "screen shows a stale picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, MoveRule, testing::ValuesIn(kMoveCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MoveRule, FromSolvedOnlyTUAndZMove)
+{
+    for (int x = 0; x < kCellCount; ++x) {
+        Cells cells = solvedCells();
+        RecordingView view;
+        applyMove(cells, x, view);
+        const bool moved = cells != solvedCells();
+        EXPECT_EQ(moved, x == 19 || x == 20 || x == 25) << "press on " << x;
+        EXPECT_EQ(view.calls.empty(), !moved) << "press on " << x;
+    }
+}
+
+TEST(MoveRule, ReportsChangedCellsInOrder)
+{
+    struct {
+        int press;
+        std::vector<std::string> calls;
+    } const cases[] = {
+        {19, {"picture 26=19", "picture 27=20", "picture 19=26", "picture 20=27"}},
+        {20, {"picture 27=20", "picture 26=19", "picture 20=27", "picture 19=26"}},
+        {25, {"picture 27=25", "picture 25=26", "picture 26=27"}},
+    };
+    for (const auto &c : cases) {
+        Cells cells = solvedCells();
+        RecordingView view;
+        applyMove(cells, c.press, view);
+        EXPECT_EQ(view.calls, c.calls) << "press on " << c.press;
+    }
+}
+
+TEST(MoveRule, MovingBackRestoresTheBoard)
+{
+    // A letter that jumped or changed rows can always go straight back.
+    struct {
+        int there, back;
+    } const cases[] = {{25, 27}, {19, 26}, {20, 27}};
+    for (const auto &c : cases) {
+        Cells cells = solvedCells();
+        NullView view;
+        applyMove(cells, c.there, view);
+        ASSERT_NE(cells, solvedCells());
+        applyMove(cells, c.back, view);
+        EXPECT_EQ(cells, solvedCells()) << c.there << " then " << c.back;
+    }
+}
+
+TEST(SolvedTest, LooksAtTheLettersOnly)
+{
+    EXPECT_EQ(solvedTest(solvedCells()), 1);
+    EXPECT_EQ(solvedTest(board("ABCDEFGHIJKLMNOPQRSTUVWXY[]Z")), 0);
+    EXPECT_EQ(solvedTest(board("BACDEFGHIJKLMNOPQRSTUVWXYZ[]")), 0);
+    // Only the last two letters out of place: the test reads to the end of the letters.
+    EXPECT_EQ(solvedTest(board("ABCDEFGHIJKLMNOPQRSTUVWXZY[]")), 0);
+}
+
+TEST(BoardText, RoundTripsAndRejectsMalformedBoards)
+{
+    EXPECT_EQ(toString(solvedCells()), kSolved);
+    EXPECT_EQ(cellsFromString(kMid).has_value(), true);
+    const char *bad[] = {
+        "",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ[",   // too short
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ][",  // halves swapped
+        "ABCDEF[]GHIJKLMNOPQRSTUVWXYZ",  // slab split over rows 0 and 1
+        "AACDEFGHIJKLMNOPQRSTUVWXYZ[]",  // A twice, B missing
+        "ABCDEFGHIJKLMNOPQRSTUVWXYz[]",  // not a capital
+    };
+    for (const char *text : bad)
+        EXPECT_FALSE(cellsFromString(text).has_value()) << text;
+}
+
+} // namespace
+} // namespace lemvaro::test
