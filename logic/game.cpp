@@ -5,8 +5,7 @@
 
 namespace lemvaro {
 
-void idou(Game &game, int x, View &view)
-{
+void idou(Game &game, int x, View &view) {
     applyMove(game.cells, x, view);
     game.solved = solvedTest(game.cells);
     if (game.solved == 1 && game.playing == 1) {
@@ -17,8 +16,7 @@ void idou(Game &game, int x, View &view)
     }
 }
 
-int shuffleCell(float r)
-{
+int shuffleCell(float r) {
     const int x = static_cast<int>(r * static_cast<float>(kCellCount));
     // r < 1 keeps x at 27 at most in float arithmetic; the bound only guards a source that
     // breaks its promise, so that the board is never indexed out of range.
@@ -27,8 +25,7 @@ int shuffleCell(float r)
     return x < kCellCount ? x : kCellCount - 1;
 }
 
-void start(Game &game, RandomSource &random, View &view)
-{
+void start(Game &game, RandomSource &random, View &view) {
     game.playing = 0;
     view.setMessageVisible(false);
     view.setClockText("00:00");
@@ -37,15 +34,21 @@ void start(Game &game, RandomSource &random, View &view)
     view.setClockTimerEnabled(true);
     for (int k = 0; k < kCellCount; ++k)
         view.setTileVisible(k, false);
-    for (int n = 0; n < kShufflePresses; ++n)
-        idou(game, shuffleCell(random.next()), view);
+    // The draws come in batches: one call for many presses rather than one call each.
+    constexpr int kBatch = 500;
+    static_assert(kShufflePresses % kBatch == 0);
+    float draws[kBatch];
+    for (int done = 0; done < kShufflePresses; done += kBatch) {
+        random.fill(draws, kBatch);
+        for (float r : draws)
+            idou(game, shuffleCell(r), view);
+    }
     for (int k = 0; k < kCellCount; ++k)
         view.setTileVisible(k, true);
     game.playing = 1;
 }
 
-std::string clockText(int elapsed)
-{
+std::string clockText(int elapsed) {
     const int m = elapsed / 60;
     const int s = elapsed % 60;
     // The last two digits of m + 100 and s + 100: two digits each, zero-padded.
@@ -54,16 +57,14 @@ std::string clockText(int elapsed)
     return mm.substr(mm.size() - 2) + ":" + ss.substr(ss.size() - 2);
 }
 
-void tick(Game &game, View &view)
-{
+void tick(Game &game, View &view) {
     game.elapsed += 1;
     if (game.elapsed == kClockLimit + 1)
         game.elapsed = kClockLimit;
     view.setClockText(clockText(game.elapsed));
 }
 
-void Kb(Game &game, int keyCode, View &view)
-{
+void Kb(Game &game, int keyCode, View &view) {
     if (keyCode > 64 && keyCode < 91) {
         int found = 0;
         for (int i = 0; i < kCellCount; ++i) {

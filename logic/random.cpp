@@ -6,20 +6,20 @@ namespace lemvaro {
 
 namespace {
 
-std::uint64_t splitmix64(std::uint64_t &x)
-{
+std::uint64_t splitmix64(std::uint64_t &x) {
     std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
 
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 } // namespace
 
-Xoshiro128Plus::Xoshiro128Plus(std::uint64_t seed)
-{
+Xoshiro128Plus::Xoshiro128Plus(std::uint64_t seed) {
     // splitmix64 never yields an all-zero state from any seed in practice; guard anyway,
     // since xoshiro would then give zeros forever.
     const std::uint64_t a = splitmix64(seed);
@@ -32,8 +32,7 @@ Xoshiro128Plus::Xoshiro128Plus(std::uint64_t seed)
         m_s[0] = 1;
 }
 
-float Xoshiro128Plus::next()
-{
+float Xoshiro128Plus::draw() {
     const std::uint32_t result = m_s[0] + m_s[3];
     const std::uint32_t t = m_s[1] << 9;
     m_s[2] ^= m_s[0];
@@ -46,11 +45,20 @@ float Xoshiro128Plus::next()
     return static_cast<float>(result >> 8) * 0x1.0p-24f;
 }
 
-std::uint64_t clockSeed()
-{
+float Xoshiro128Plus::next() {
+    return draw();
+}
+
+void Xoshiro128Plus::fill(float *out, int n) {
+    for (int i = 0; i < n; ++i)
+        out[i] = draw();
+}
+
+std::uint64_t clockSeed() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto steady = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) ^
+    return static_cast<std::uint64_t>(
+               std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) ^
            (static_cast<std::uint64_t>(steady.count()) << 17);
 }
 

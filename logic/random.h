@@ -6,20 +6,28 @@ namespace lemvaro {
 
 // Where the shuffle gets its numbers: uniform single-precision values r with 0 <= r < 1.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual float next() = 0;
+    // n draws at once, the same as n calls of next(); a generator may do it faster.
+    virtual void fill(float *out, int n) {
+        for (int i = 0; i < n; ++i)
+            out[i] = next();
+    }
 };
 
 // A small, fast generator (xoshiro128+ seeded through splitmix64). Each draw takes the top
 // 24 bits of the state and scales them by 2^-24, so a seed gives the same draws with any
 // compiler and standard library, and the largest draw is the largest float below 1.
 class Xoshiro128Plus final : public RandomSource {
-public:
+  public:
     explicit Xoshiro128Plus(std::uint64_t seed);
     float next() override;
+    void fill(float *out, int n) override;
 
-private:
+  private:
+    float draw();
+
     std::uint32_t m_s[4];
 };
 

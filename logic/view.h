@@ -6,7 +6,7 @@ namespace lemvaro {
 
 // What the puzzle needs of a screen. The window implements it; the tests record it.
 class View {
-public:
+  public:
     virtual ~View() = default;
 
     // Tile `cell` (0..27) shows picture `picture` (0..27, the cell value it stands for).

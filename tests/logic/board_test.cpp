@@ -7,7 +7,9 @@
 
 namespace lemvaro {
 // Boards print as their 28 letters, so a failing case reads like the board.
-void PrintTo(const Cells &cells, std::ostream *os) { *os << toString(cells); }
+void PrintTo(const Cells &cells, std::ostream *os) {
+    *os << toString(cells);
+}
 } // namespace lemvaro
 
 namespace lemvaro::test {
@@ -36,8 +38,7 @@ constexpr const char *kRowEnd = "ABCDE[]"
                                 "MNOPQRS"
                                 "TUVWXYZ";
 
-Cells board(const char *text)
-{
+Cells board(const char *text) {
     const auto cells = cellsFromString(text);
     EXPECT_TRUE(cells.has_value()) << text;
     return cells.value_or(solvedCells());
@@ -89,15 +90,13 @@ const MoveCase kMoveCases[] = {
 };
 // clang-format on
 
-void PrintTo(const MoveCase &c, std::ostream *os)
-{
+void PrintTo(const MoveCase &c, std::ostream *os) {
     *os << c.before << " press " << c.press;
 }
 
 class MoveRule : public testing::TestWithParam<MoveCase> {};
 
-TEST_P(MoveRule, MovesExactlyAsTheRuleSays)
-{
+TEST_P(MoveRule, MovesExactlyAsTheRuleSays) {
     const MoveCase &c = GetParam();
     Cells cells = board(c.before);
     ScreenView screen;
@@ -115,8 +114,7 @@ TEST_P(MoveRule, MovesExactlyAsTheRuleSays)
 INSTANTIATE_TEST_SUITE_P(Board, MoveRule, testing::ValuesIn(kMoveCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(MoveRule, FromSolvedOnlyTUAndZMove)
-{
+TEST(MoveRule, FromSolvedOnlyTUAndZMove) {
     for (int x = 0; x < kCellCount; ++x) {
         Cells cells = solvedCells();
         RecordingView view;
@@ -127,8 +125,7 @@ TEST(MoveRule, FromSolvedOnlyTUAndZMove)
     }
 }
 
-TEST(MoveRule, ReportsChangedCellsInOrder)
-{
+TEST(MoveRule, ReportsChangedCellsInOrder) {
     struct {
         int press;
         std::vector<std::string> calls;
@@ -145,8 +142,7 @@ TEST(MoveRule, ReportsChangedCellsInOrder)
     }
 }
 
-TEST(MoveRule, MovingBackRestoresTheBoard)
-{
+TEST(MoveRule, MovingBackRestoresTheBoard) {
     // A letter that jumped or changed rows can always go straight back.
     struct {
         int there, back;
@@ -161,8 +157,7 @@ TEST(MoveRule, MovingBackRestoresTheBoard)
     }
 }
 
-TEST(SolvedTest, LooksAtTheLettersOnly)
-{
+TEST(SolvedTest, LooksAtTheLettersOnly) {
     EXPECT_EQ(solvedTest(solvedCells()), 1);
     EXPECT_EQ(solvedTest(board("ABCDEFGHIJKLMNOPQRSTUVWXY[]Z")), 0);
     EXPECT_EQ(solvedTest(board("BACDEFGHIJKLMNOPQRSTUVWXYZ[]")), 0);
@@ -170,17 +165,16 @@ TEST(SolvedTest, LooksAtTheLettersOnly)
     EXPECT_EQ(solvedTest(board("ABCDEFGHIJKLMNOPQRSTUVWXZY[]")), 0);
 }
 
-TEST(BoardText, RoundTripsAndRejectsMalformedBoards)
-{
+TEST(BoardText, RoundTripsAndRejectsMalformedBoards) {
     EXPECT_EQ(toString(solvedCells()), kSolved);
     EXPECT_EQ(cellsFromString(kMid).has_value(), true);
     const char *bad[] = {
         "",
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZ[",   // too short
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZ][",  // halves swapped
-        "ABCDEF[]GHIJKLMNOPQRSTUVWXYZ",  // slab split over rows 0 and 1
-        "AACDEFGHIJKLMNOPQRSTUVWXYZ[]",  // A twice, B missing
-        "ABCDEFGHIJKLMNOPQRSTUVWXYz[]",  // not a capital
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ[",  // too short
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ][", // halves swapped
+        "ABCDEF[]GHIJKLMNOPQRSTUVWXYZ", // slab split over rows 0 and 1
+        "AACDEFGHIJKLMNOPQRSTUVWXYZ[]", // A twice, B missing
+        "ABCDEFGHIJKLMNOPQRSTUVWXYz[]", // not a capital
     };
     for (const char *text : bad)
         EXPECT_FALSE(cellsFromString(text).has_value()) << text;

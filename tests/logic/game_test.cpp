@@ -12,10 +12,9 @@ namespace {
 
 // Hands out the given draws in order, then zeros (a press on cell 0).
 class ScriptedRandom : public RandomSource {
-public:
+  public:
     explicit ScriptedRandom(std::deque<float> draws) : m_draws(std::move(draws)) {}
-    float next() override
-    {
+    float next() override {
         if (m_draws.empty())
             return 0.0f;
         const float r = m_draws.front();
@@ -23,15 +22,16 @@ public:
         return r;
     }
 
-private:
+  private:
     std::deque<float> m_draws;
 };
 
 // A draw that presses cell x.
-float drawFor(int x) { return (static_cast<float>(x) + 0.5f) / 28.0f; }
+float drawFor(int x) {
+    return (static_cast<float>(x) + 0.5f) / 28.0f;
+}
 
-std::vector<std::string> startCalls(const std::vector<std::string> &between)
-{
+std::vector<std::string> startCalls(const std::vector<std::string> &between) {
     std::vector<std::string> calls = {"message off", "clock 00:00", "timer off", "timer on"};
     for (int k = 0; k < kCellCount; ++k)
         calls.push_back("hide " + std::to_string(k));
@@ -41,8 +41,7 @@ std::vector<std::string> startCalls(const std::vector<std::string> &between)
     return calls;
 }
 
-TEST(Completion, EndsARunningGameOnce)
-{
+TEST(Completion, EndsARunningGameOnce) {
     Game game;
     game.playing = 1;
     RecordingView view;
@@ -52,9 +51,9 @@ TEST(Completion, EndsARunningGameOnce)
 
     view.calls.clear();
     idou(game, 27, view); // and back
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"picture 25=25", "picture 27=27",
-                                                    "picture 26=26", "timer off", "message on",
-                                                    "beep"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"picture 25=25", "picture 27=27", "picture 26=26",
+                                        "timer off", "message on", "beep"}));
     EXPECT_EQ(game.solved, 1);
     EXPECT_EQ(game.playing, 0);
 
@@ -68,8 +67,7 @@ TEST(Completion, EndsARunningGameOnce)
     EXPECT_EQ(view.count("timer off"), 0);
 }
 
-TEST(Completion, NeverBeforeTheFirstStart)
-{
+TEST(Completion, NeverBeforeTheFirstStart) {
     Game game;
     RecordingView view;
     for (int x : {19, 26, 25, 27, 20, 27})
@@ -80,8 +78,7 @@ TEST(Completion, NeverBeforeTheFirstStart)
     EXPECT_EQ(view.count("message on"), 0);
 }
 
-TEST(Completion, APressThatMovesNothingStillCompletesASolvedBoard)
-{
+TEST(Completion, APressThatMovesNothingStillCompletesASolvedBoard) {
     // A shuffle may leave the board solved: the first press after the start, even on a tile
     // that cannot move, ends the game at once.
     Game game;
@@ -95,8 +92,7 @@ TEST(Completion, APressThatMovesNothingStillCompletesASolvedBoard)
     EXPECT_EQ(game.playing, 0);
 }
 
-TEST(Start, ResetsHidesShufflesShowsAndPlays)
-{
+TEST(Start, ResetsHidesShufflesShowsAndPlays) {
     Game game;
     game.elapsed = 123;
     game.playing = 1;
@@ -105,10 +101,10 @@ TEST(Start, ResetsHidesShufflesShowsAndPlays)
     RecordingView view;
     start(game, random, view);
 
-    EXPECT_EQ(view.calls, startCalls({"picture 27=25", "picture 25=26", "picture 26=27",
-                                      "picture 25=25", "picture 27=27", "picture 26=26",
-                                      "picture 26=19", "picture 27=20", "picture 19=26",
-                                      "picture 20=27"}));
+    EXPECT_EQ(view.calls,
+              startCalls({"picture 27=25", "picture 25=26", "picture 26=27", "picture 25=25",
+                          "picture 27=27", "picture 26=26", "picture 26=19", "picture 27=20",
+                          "picture 19=26", "picture 20=27"}));
     EXPECT_EQ(toString(game.cells), "ABCDEFGHIJKLMNOPQRS[]VWXYZTU");
     EXPECT_EQ(game.playing, 1);
     EXPECT_EQ(game.elapsed, 0);
@@ -117,8 +113,7 @@ TEST(Start, ResetsHidesShufflesShowsAndPlays)
     EXPECT_EQ(view.count("beep"), 0);
 }
 
-TEST(Start, AfterACompletionHidesTheMessageBeforeShuffling)
-{
+TEST(Start, AfterACompletionHidesTheMessageBeforeShuffling) {
     Game game;
     game.playing = 1;
     ScreenView screen;
@@ -139,8 +134,7 @@ TEST(Start, AfterACompletionHidesTheMessageBeforeShuffling)
     EXPECT_NE(game.cells, solvedCells());
 }
 
-TEST(Start, SameSeedSameShuffle)
-{
+TEST(Start, SameSeedSameShuffle) {
     Game a, b;
     NullView view;
     Xoshiro128Plus ra(2026), rb(2026);
@@ -152,40 +146,33 @@ TEST(Start, SameSeedSameShuffle)
     EXPECT_EQ(toString(a.cells), "LYSMXFHNPZTEDQABJWVROGI[]CKU");
 }
 
-TEST(ShuffleCell, IsTheIntegerPartOfRTimes28)
-{
+TEST(ShuffleCell, IsTheIntegerPartOfRTimes28) {
     struct {
         float r;
         int cell;
     } const cases[] = {
-        {0.0f, 0},
-        {0.5f, 14},
-        {drawFor(13), 13},
-        {std::nextafter(1.0f / 28.0f, 0.0f), 0},
-        {0.999f, 27},
-        {std::nextafter(1.0f, 0.0f), 27}, // the largest draw never reaches 28
+        {0.0f, 0},         {0.5f, 14},
+        {drawFor(13), 13}, {std::nextafter(1.0f / 28.0f, 0.0f), 0},
+        {0.999f, 27},      {std::nextafter(1.0f, 0.0f), 27}, // the largest draw never reaches 28
     };
     for (const auto &c : cases)
         EXPECT_EQ(shuffleCell(c.r), c.cell) << c.r;
 }
 
-TEST(ShuffleCell, StaysOnTheBoardWhenASourceMisbehaves)
-{
+TEST(ShuffleCell, StaysOnTheBoardWhenASourceMisbehaves) {
     EXPECT_EQ(shuffleCell(1.0f), 27);
     EXPECT_EQ(shuffleCell(-0.25f), 0);
 }
 
-TEST(Tick, CountsSecondsAndStopsAt5959)
-{
+TEST(Tick, CountsSecondsAndStopsAt5959) {
     struct {
         int ticks;
         const char *clock;
         int elapsed;
     } const cases[] = {
-        {1, "00:01", 1},      {7, "00:07", 7},         {59, "00:59", 59},
-        {60, "01:00", 60},    {61, "01:01", 61},       {600, "10:00", 600},
-        {754, "12:34", 754},  {3599, "59:59", 3599},   {3600, "59:59", 3599},
-        {5000, "59:59", 3599},
+        {1, "00:01", 1},       {7, "00:07", 7},       {59, "00:59", 59},   {60, "01:00", 60},
+        {61, "01:01", 61},     {600, "10:00", 600},   {754, "12:34", 754}, {3599, "59:59", 3599},
+        {3600, "59:59", 3599}, {5000, "59:59", 3599},
     };
     for (const auto &c : cases) {
         Game game;
@@ -197,20 +184,17 @@ TEST(Tick, CountsSecondsAndStopsAt5959)
     }
 }
 
-TEST(Tick, WritesTheClockOnEveryTick)
-{
+TEST(Tick, WritesTheClockOnEveryTick) {
     Game game;
     game.elapsed = 3598;
     RecordingView view;
     tick(game, view);
     tick(game, view);
     tick(game, view);
-    EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"clock 59:59", "clock 59:59", "clock 59:59"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"clock 59:59", "clock 59:59", "clock 59:59"}));
 }
 
-TEST(Kb, LetterCodesPressTheirTile)
-{
+TEST(Kb, LetterCodesPressTheirTile) {
     struct {
         int code;
         const char *after;
@@ -236,8 +220,7 @@ TEST(Kb, LetterCodesPressTheirTile)
     }
 }
 
-TEST(Kb, FindsTheLetterWhereverItStands)
-{
+TEST(Kb, FindsTheLetterWhereverItStands) {
     Game game;
     game.cells = cellsFromString("ABCDEFGHI[]LMNOPQRSTUVWXYZJK").value();
     NullView view;
@@ -247,8 +230,7 @@ TEST(Kb, FindsTheLetterWhereverItStands)
     EXPECT_EQ(toString(game.cells), "ABCDEFGHIL[]MNOPQRSTUVWXYZJK");
 }
 
-TEST(Kb, ALetterThatCannotMoveStillCompletesASolvedBoard)
-{
+TEST(Kb, ALetterThatCannotMoveStillCompletesASolvedBoard) {
     Game game;
     game.playing = 1; // as after a shuffle that left the board solved
     RecordingView view;
@@ -259,8 +241,7 @@ TEST(Kb, ALetterThatCannotMoveStillCompletesASolvedBoard)
 }
 
 // Random presses, keys, ticks and starts keep every promise the board makes.
-TEST(Property, RandomPlayKeepsTheBoardWellFormedAndSolvable)
-{
+TEST(Property, RandomPlayKeepsTheBoardWellFormedAndSolvable) {
     Game game;
     ScreenView screen;
     Xoshiro128Plus random(99);
@@ -299,8 +280,7 @@ TEST(Property, RandomPlayKeepsTheBoardWellFormedAndSolvable)
     EXPECT_LE(game.elapsed, kClockLimit);
 }
 
-TEST(ClockText, IsTwoDigitsColonTwoDigits)
-{
+TEST(ClockText, IsTwoDigitsColonTwoDigits) {
     EXPECT_EQ(clockText(0), "00:00");
     EXPECT_EQ(clockText(9), "00:09");
     EXPECT_EQ(clockText(3599), "59:59");

@@ -8,8 +8,7 @@
 namespace lemvaro::test {
 namespace {
 
-TEST(Xoshiro128Plus, DrawsLieInZeroToOne)
-{
+TEST(Xoshiro128Plus, DrawsLieInZeroToOne) {
     Xoshiro128Plus random(1);
     for (int n = 0; n < 1000000; ++n) {
         const float r = random.next();
@@ -18,8 +17,7 @@ TEST(Xoshiro128Plus, DrawsLieInZeroToOne)
     }
 }
 
-TEST(Xoshiro128Plus, PressesEveryCellAboutEquallyOften)
-{
+TEST(Xoshiro128Plus, PressesEveryCellAboutEquallyOften) {
     Xoshiro128Plus random(42);
     std::array<int, kCellCount> hits{};
     constexpr int kDraws = 28 * 20000;
@@ -32,8 +30,7 @@ TEST(Xoshiro128Plus, PressesEveryCellAboutEquallyOften)
     }
 }
 
-TEST(Xoshiro128Plus, SeedsGiveDifferentSequences)
-{
+TEST(Xoshiro128Plus, SeedsGiveDifferentSequences) {
     Xoshiro128Plus a(1), b(2), c(1);
     int same = 0, repeat = 0;
     for (int n = 0; n < 100; ++n) {
@@ -45,8 +42,7 @@ TEST(Xoshiro128Plus, SeedsGiveDifferentSequences)
     EXPECT_EQ(repeat, 100);
 }
 
-TEST(Xoshiro128Plus, ZeroSeedStillDraws)
-{
+TEST(Xoshiro128Plus, ZeroSeedStillDraws) {
     Xoshiro128Plus random(0);
     float sum = 0;
     for (int n = 0; n < 100; ++n)
