@@ -1,35 +1,14 @@
 #include "fake_view.h"
 #include "game.h"
 #include "random.h"
+#include "scripted_random.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 
 namespace lemvaro::test {
 namespace {
-
-// Hands out the given draws in order, then zeros (a press on cell 0).
-class ScriptedRandom : public RandomSource {
-  public:
-    explicit ScriptedRandom(std::deque<float> draws) : m_draws(std::move(draws)) {}
-    float next() override {
-        if (m_draws.empty())
-            return 0.0f;
-        const float r = m_draws.front();
-        m_draws.pop_front();
-        return r;
-    }
-
-  private:
-    std::deque<float> m_draws;
-};
-
-// A draw that presses cell x.
-float drawFor(int x) {
-    return (static_cast<float>(x) + 0.5f) / 28.0f;
-}
 
 std::vector<std::string> startCalls(const std::vector<std::string> &between) {
     std::vector<std::string> calls = {"message off", "clock 00:00", "timer off", "timer on"};

@@ -1,0 +1,150 @@
+"""A private X display with a real window manager, for driving the built program.
+
+Starts Xvfb at 96 dpi on a free display, openbox with its own configuration (no mouse
+bindings on client windows, so a synthetic click is never swallowed), and the program; finds
+its window with a real X client, sends real input through xdotool, and reads the screen back
+with XGetImage. Every process it starts is stopped by its own PID.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, Xatom, display as xdisplay
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def free_display():
+    for n in range(90, 400):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return n
+    raise RuntimeError("no free X display number")
+
+
+class XSession:
+    def __init__(self, width=1280, height=1024):
+        self.width, self.height = width, height
+        self.procs = []
+        self.tmp = tempfile.mkdtemp(prefix="lemvaro-e2e-")
+        self.number = free_display()
+        self.name = f":{self.number}"
+        self.env = dict(os.environ)
+        for var in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                    "QT_ENABLE_HIGHDPI_SCALING", "WAYLAND_DISPLAY"):
+            self.env.pop(var, None)
+        self.env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp,
+                        HOME=self.tmp, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _spawn(self, argv, env=None, **kw):
+        proc = subprocess.Popen(argv, env=env or self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, **kw)
+        self.procs.append(proc)
+        return proc
+
+    def _start(self):
+        self._spawn(["Xvfb", self.name, "-screen", "0", f"{self.width}x{self.height}x24",
+                     "-dpi", "96", "-nolisten", "tcp"])
+        deadline = time.monotonic() + 20
+        while True:
+            try:
+                self.d = xdisplay.Display(self.name)
+                break
+            except Exception:
+                if time.monotonic() > deadline:
+                    raise RuntimeError("Xvfb did not start")
+                time.sleep(0.05)
+        self.root = self.d.screen().root
+        self._spawn(["openbox", "--config-file", os.path.join(HERE, "openbox-rc.xml")])
+        supporting = self.d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        deadline = time.monotonic() + 20
+        while self.root.get_full_property(supporting, Xatom.WINDOW) is None:
+            if time.monotonic() > deadline:
+                raise RuntimeError("openbox did not start")
+            time.sleep(0.05)
+        # openbox places a new window under the pointer: park it in a corner.
+        self.xdotool("mousemove", "3", "3")
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
+
+    def start_program(self, argv, env=None):
+        run_env = dict(self.env)
+        run_env.update(env or {})
+        return self._spawn(argv, env=run_env)
+
+    def client_windows(self):
+        atom = self.d.intern_atom("_NET_CLIENT_LIST")
+        prop = self.root.get_full_property(atom, Xatom.WINDOW)
+        return [self.d.create_resource_object("window", w) for w in (prop.value if prop else [])]
+
+    def wait_for_window(self, title, timeout=30):
+        """The client window with this exact title, once mapped and framed."""
+        name_atom = self.d.intern_atom("_NET_WM_NAME")
+        utf8 = self.d.intern_atom("UTF8_STRING")
+        extents = self.d.intern_atom("_NET_FRAME_EXTENTS")
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for w in self.client_windows():
+                prop = w.get_full_property(name_atom, utf8)
+                if prop is None or prop.value.decode("utf-8") != title:
+                    continue
+                if w.get_attributes().map_state != X.IsViewable:
+                    continue
+                if w.get_full_property(extents, Xatom.CARDINAL) is None:
+                    continue
+                return w
+            time.sleep(0.01)
+        raise TimeoutError(f"no window titled {title!r}")
+
+    def root_position(self, window):
+        t = window.translate_coords(self.root, 0, 0)
+        return -t.x, -t.y
+
+    def frame_extents(self, window):
+        atom = self.d.intern_atom("_NET_FRAME_EXTENTS")
+        left, right, top, bottom = window.get_full_property(atom, Xatom.CARDINAL).value
+        return left, right, top, bottom
+
+    def screenshot(self, x, y, w, h):
+        """The screen's pixels in that rectangle, as rows of (r, g, b)."""
+        raw = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
+        rows = []
+        for j in range(h):
+            row = []
+            for i in range(w):
+                b, g, r = raw[(j * w + i) * 4: (j * w + i) * 4 + 3]
+                row.append((r, g, b))
+            rows.append(row)
+        return rows
+
+    def save_png(self, path, x, y, w, h):
+        subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", path],
+                       env=self.env, check=True)
+
+    def click(self, x, y, button=1):
+        # A short pause between press and release, as a hand makes.
+        self.xdotool("mousemove", str(x), str(y))
+        self.xdotool("mousedown", str(button))
+        time.sleep(0.03)
+        self.xdotool("mouseup", str(button))
+        self.xdotool("mousemove", "3", "3")
+
+    def close(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.send_signal(signal.SIGTERM)
+        for proc in reversed(self.procs):
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)

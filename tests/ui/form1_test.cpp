@@ -1,0 +1,303 @@
+#include "form1.h"
+#include "pictures.h"
+#include "scripted_random.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lemvaro::test {
+namespace {
+
+class Form1Test : public testing::Test {
+  protected:
+    void open(std::unique_ptr<RandomSource> random = std::make_unique<Xoshiro128Plus>(5)) {
+        form = std::make_unique<Form1>(std::move(random));
+        form->setBeeper([this] { ++beeps; });
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        command1 = form->findChild<QPushButton *>(QStringLiteral("Command1"));
+        jikan = form->findChild<QLabel *>(QStringLiteral("jikan"));
+        label2 = form->findChild<QLabel *>(QStringLiteral("Label2"));
+        timer = form->findChild<QTimer *>(QStringLiteral("Timer1"));
+        ASSERT_TRUE(command1 && jikan && label2 && timer);
+    }
+
+    QLabel *tile(int k) const { return form->findChild<QLabel *>(QStringLiteral("tile%1").arg(k)); }
+
+    std::string board() const { return toString(form->game().cells); }
+
+    // Every tile shows the picture of its cell's value.
+    void expectScreenMatchesBoard() const {
+        for (int k = 0; k < kCellCount; ++k) {
+            const QImage shown = tile(k)->pixmap().toImage();
+            EXPECT_EQ(shown, tilePicture(form->game().cells[k], shown.devicePixelRatio())
+                                 .convertToFormat(shown.format()))
+                << "tile " << k;
+        }
+    }
+
+    std::unique_ptr<Form1> form;
+    QPushButton *command1 = nullptr;
+    QLabel *jikan = nullptr;
+    QLabel *label2 = nullptr;
+    QTimer *timer = nullptr;
+    int beeps = 0;
+};
+
+TEST_F(Form1Test, WindowIsFixedWithTitleColourAndNoMaximise) {
+    open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral(" Lemvaro 1.2"));
+    EXPECT_EQ(form->size(), QSize(324, 298));
+    EXPECT_EQ(form->minimumSize(), QSize(324, 298));
+    EXPECT_EQ(form->maximumSize(), QSize(324, 298));
+    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(255, 192, 128));
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(form->windowIcon().isNull());
+    // The window paints its own colour where there is no control.
+    const QImage shot = form->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 192, 128));
+    EXPECT_EQ(shot.pixelColor(300, 100), QColor(255, 192, 128));
+}
+
+TEST_F(Form1Test, OpensCentredOnTheScreen) {
+    open();
+    const QRect screen = form->screen()->geometry();
+    const QRect frame = form->frameGeometry();
+    EXPECT_NEAR(frame.center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(frame.center().y(), screen.center().y(), 1);
+}
+
+struct LabelCase {
+    const char *name;
+    QRect geometry;
+    const char *text;
+    bool visible;
+    QColor colour;
+    int pixelSize;
+    bool bold;
+};
+
+TEST_F(Form1Test, ControlsStandWhereTheyBelongAfterLoad) {
+    open();
+    const LabelCase cases[] = {
+        {"jikan", {240, 240, 57, 25}, "00:00", true, {255, 0, 0}, 19, true},
+        {"Label2", {88, 192, 169, 25}, "Congratulations!", false, {255, 0, 0}, 21, true},
+        {"Label1", {152, 275, 153, 17}, nullptr, true, {192, 0, 0}, 13, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *label = form->findChild<QLabel *>(QString::fromLatin1(c.name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->geometry(), c.geometry);
+        if (c.text)
+            EXPECT_EQ(label->text(), QString::fromLatin1(c.text));
+        else
+            EXPECT_FALSE(label->text().isEmpty());
+        EXPECT_EQ(label->isVisible(), c.visible);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.colour);
+        EXPECT_EQ(label->palette().color(QPalette::Window), QColor(255, 192, 128));
+        EXPECT_TRUE(label->autoFillBackground());
+        EXPECT_TRUE(label->alignment() & Qt::AlignLeft);
+        EXPECT_FALSE(label->wordWrap());
+        EXPECT_EQ(label->font().pixelSize(), c.pixelSize);
+        EXPECT_EQ(label->font().bold(), c.bold);
+        // One line of text that fits its label.
+        const QFontMetrics metrics(label->font());
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), c.geometry.width());
+        EXPECT_LE(metrics.height(), c.geometry.height());
+    }
+    EXPECT_EQ(command1->geometry(), QRect(112, 232, 97, 33));
+    EXPECT_EQ(command1->text(), QStringLiteral("start"));
+    EXPECT_EQ(command1->font().pixelSize(), 29);
+    EXPECT_FALSE(command1->font().bold());
+    const QFontMetrics metrics(command1->font());
+    EXPECT_LE(metrics.horizontalAdvance(command1->text()), 97);
+    EXPECT_LE(metrics.height(), 33);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 1000);
+}
+
+TEST_F(Form1Test, TextUsesAJapaneseGothicFaceWhereOneIsInstalled) {
+    open();
+    const QStringList gothics = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                 QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+    // The build machines install IPAPGothic (fonts-ipafont-gothic).
+    for (QWidget *w : std::initializer_list<QWidget *>{command1, jikan, label2})
+        EXPECT_TRUE(gothics.contains(QFontInfo(w->font()).family()))
+            << qPrintable(w->objectName()) << ": " << qPrintable(QFontInfo(w->font()).family());
+}
+
+TEST_F(Form1Test, TilesFormTheSolvedBoard) {
+    open();
+    for (int k = 0; k < kCellCount; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(tile(k), nullptr);
+        EXPECT_EQ(tile(k)->geometry(), QRect(36 + 36 * (k % 7), 30 + 36 * (k / 7), 36, 36));
+        EXPECT_TRUE(tile(k)->isVisible());
+        EXPECT_EQ(tile(k)->focusPolicy(), Qt::NoFocus);
+    }
+    EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]");
+    expectScreenMatchesBoard();
+}
+
+TEST_F(Form1Test, OnlyTheStartButtonTakesFocus) {
+    open();
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (w != command1) {
+            EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << qPrintable(w->objectName());
+        }
+    }
+    EXPECT_EQ(form->focusWidget(), command1);
+    // Only widgets: no hidden picture holder can ever be shown.
+    EXPECT_EQ(form->findChildren<QLabel *>().size(), 3 + kCellCount);
+}
+
+TEST_F(Form1Test, AnyButtonAnywhereOnATilePresses) {
+    struct {
+        Qt::MouseButton button;
+        QPoint at;
+        Qt::KeyboardModifiers modifiers;
+    } const cases[] = {
+        {Qt::LeftButton, {18, 18}, Qt::NoModifier},
+        {Qt::RightButton, {0, 0}, Qt::NoModifier},
+        {Qt::MiddleButton, {35, 35}, Qt::NoModifier},
+        {Qt::LeftButton, {35, 0}, Qt::ShiftModifier},
+        {Qt::LeftButton, {0, 35}, Qt::ControlModifier},
+    };
+    for (const auto &c : cases) {
+        open();
+        QTest::mousePress(tile(25), c.button, c.modifiers, c.at);
+        EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z")
+            << c.button << " at " << c.at.x() << "," << c.at.y();
+        expectScreenMatchesBoard();
+        QTest::mouseRelease(tile(25), c.button, c.modifiers, c.at);
+    }
+}
+
+TEST_F(Form1Test, PressesOutsideTheTilesDoNothing) {
+    open();
+    for (QPoint at : {QPoint(35, 29), QPoint(288, 100), QPoint(100, 174), QPoint(5, 5)}) {
+        QTest::mousePress(form.get(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(form.get(), Qt::LeftButton, {}, at);
+    }
+    EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]");
+}
+
+TEST_F(Form1Test, TheSecondPressOfADoubleClickCounts) {
+    open();
+    // The toolkit reports a quick second press as a double-click event instead.
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(10, 10),
+                    tile(25)->mapToGlobal(QPointF(10, 10)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(tile(25), &dbl);
+    EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z");
+}
+
+TEST_F(Form1Test, LetterKeysMoveTheirTileWithOrWithoutShift) {
+    struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *after;
+    } const cases[] = {
+        {Qt::Key_Z, Qt::NoModifier, "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z"},
+        {Qt::Key_Z, Qt::ShiftModifier, "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z"},
+        {Qt::Key_T, Qt::NoModifier, "ABCDEFGHIJKLMNOPQRS[]VWXYZTU"},
+        {Qt::Key_U, Qt::ShiftModifier, "ABCDEFGHIJKLMNOPQRS[]VWXYZTU"},
+        {Qt::Key_A, Qt::NoModifier, "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]"},
+        {Qt::Key_BracketLeft, Qt::NoModifier, "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]"},
+        {Qt::Key_At, Qt::NoModifier, "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]"},
+        {Qt::Key_5, Qt::NoModifier, "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]"},
+    };
+    for (const auto &c : cases) {
+        open();
+        QTest::keyClick(command1, c.key, c.modifiers);
+        EXPECT_EQ(board(), c.after) << "key " << c.key;
+        expectScreenMatchesBoard();
+    }
+    // Typed characters, lower case included, arrive as the letter's key.
+    open();
+    QTest::keyClick(command1, 'z');
+    EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z");
+}
+
+TEST_F(Form1Test, StartShufflesAndRunsTheClock) {
+    open();
+    QTest::mouseClick(command1, Qt::LeftButton);
+    EXPECT_NE(board(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]");
+    EXPECT_TRUE(isWellFormed(form->game().cells));
+    EXPECT_EQ(form->game().playing, 1);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(jikan->text(), QStringLiteral("00:00"));
+    EXPECT_FALSE(label2->isVisible());
+    for (int k = 0; k < kCellCount; ++k)
+        EXPECT_TRUE(tile(k)->isVisible()) << k;
+    expectScreenMatchesBoard();
+
+    for (int n = 0; n < 61; ++n)
+        form->Timer1_Timer();
+    EXPECT_EQ(jikan->text(), QStringLiteral("01:01"));
+}
+
+TEST_F(Form1Test, SpaceAndReturnPressTheStartButton) {
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        open();
+        QTest::keyClick(command1, key);
+        EXPECT_EQ(form->game().playing, 1) << key;
+        EXPECT_TRUE(timer->isActive()) << key;
+    }
+}
+
+TEST_F(Form1Test, TheTimerTicksTheClock) {
+    open();
+    QTest::mouseClick(command1, Qt::LeftButton);
+    // A real tick from the event loop, not a direct call.
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(3000));
+    EXPECT_EQ(jikan->text(), QStringLiteral("00:01"));
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+}
+
+TEST_F(Form1Test, AWholeGameEndsOnceWithMessageBeepAndStoppedClock) {
+    // The shuffle: Z jumps right, every other press is on A (which never moves).
+    open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
+    QTest::mouseClick(command1, Qt::LeftButton);
+    ASSERT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z");
+    for (int n = 0; n < 7; ++n)
+        form->Timer1_Timer();
+
+    QTest::mousePress(tile(27), Qt::LeftButton); // Z jumps back: solved
+    EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]");
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_TRUE(label2->isVisible());
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(jikan->text(), QStringLiteral("00:07"));
+    EXPECT_EQ(form->game().playing, 0);
+    expectScreenMatchesBoard();
+
+    // Moving away and back again completes nothing more; the message stays up.
+    QTest::mousePress(tile(25), Qt::LeftButton);
+    QTest::mousePress(tile(27), Qt::LeftButton);
+    QTest::keyClick(command1, Qt::Key_A);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(label2->isVisible());
+    EXPECT_EQ(jikan->text(), QStringLiteral("00:07"));
+
+    // A new start hides the message and resets the clock.
+    QTest::mouseClick(command1, Qt::LeftButton);
+    EXPECT_FALSE(label2->isVisible());
+    EXPECT_EQ(jikan->text(), QStringLiteral("00:00"));
+    EXPECT_TRUE(timer->isActive());
+}
+
+} // namespace
+} // namespace lemvaro::test

@@ -1,0 +1,252 @@
+#include "form1.h"
+
+#include "pictures.h"
+#include "tilelabel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace lemvaro {
+
+namespace {
+
+const QColor kBackground(255, 192, 128);
+const QColor kMessageRed(255, 0, 0);
+const QColor kCreditRed(192, 0, 0);
+
+// The Japanese proportional Gothic where it is installed, else the nearest Gothic face a
+// Linux desktop has. Sizes are in pixels, as at 96 dots per inch, because the window's
+// layout is in pixels: the text must fit its control whatever the screen's font DPI.
+QFont gothic(int pixelSize, bool bold, bool vertical = false) {
+    QFont font;
+    QStringList families = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                            QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+                            QStringLiteral("Sans Serif")};
+    // The vertical-writing face draws these ASCII digits as the upright face does.
+    if (vertical)
+        families.prepend(QStringLiteral("@ＭＳ Ｐゴシック"));
+    font.setFamilies(families);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry,
+                  const QColor &colour, const QFont &font) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setFixedSize(geometry.size());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(false);
+    label->setFont(font);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+} // namespace
+
+Form1::Form1(std::unique_ptr<RandomSource> random, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_random(std::move(random)), m_beeper([] { QApplication::beep(); }) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral(" Lemvaro 1.2"));
+    setWindowIcon(appIcon());
+    setFixedSize(324, 298); // a fixed border: the window manager is told min = max
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    setPalette(palette);
+    createControls();
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls() {
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer); // ten minutes of play read 10:00, not 09:59
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+
+    Command1 = new QPushButton(QStringLiteral("start"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(112, 232, 97, 33);
+    Command1->setFont(gothic(29, false)); // 21.75 pt
+    Command1->setFocusPolicy(Qt::StrongFocus);
+    Command1->setAutoDefault(true); // Return clicks it, as Space does
+    Command1->installEventFilter(this);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+
+    jikan = makeLabel(this, "jikan", QStringLiteral("00:00"), QRect(240, 240, 57, 25), kMessageRed,
+                      gothic(19, true, true)); // 14.25 pt
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Congratulations!"), QRect(88, 192, 169, 25),
+                       kMessageRed, gothic(21, true)); // 15.75 pt
+    Label2->hide();
+    Label1 = makeLabel(this, "Label1", QStringLiteral("© 2026 Lemvaro team"),
+                       QRect(152, 275, 153, 17), kCreditRed, gothic(13, true)); // 9.75 pt
+
+    // Created last to first, so that tile 0 is the last child made.
+    for (int k = kCellCount - 1; k >= 0; --k) {
+        auto *t = new TileLabel(this);
+        t->setObjectName(QStringLiteral("tile%1").arg(k));
+        connect(t, &TileLabel::pressed, this,
+                [this, k](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
+                    tile_MouseDown(k, button, modifiers, at.x(), at.y());
+                });
+        tile[k] = t;
+    }
+    Command1->setFocus();
+}
+
+void Form1::renderPictures() {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == m_picturesRatio)
+        return;
+    m_picturesRatio = ratio;
+    for (int v = 0; v < kCellCount; ++v)
+        abc[v] = QPixmap::fromImage(tilePicture(v, ratio));
+}
+
+void Form1::Form_Load() {
+    if (!m_random)
+        m_random = std::make_unique<Xoshiro128Plus>(clockSeed());
+    centreOnScreen();
+    m_game.playing = 0;
+    m_game.elapsed = 0;
+    renderPictures(); // the picture holders are never shown: they are pixmaps, not widgets
+    for (int i = 0; i < kCellCount; ++i) {
+        m_game.cells[i] = static_cast<std::uint8_t>(i);
+        m_pictureOf[i] = i;
+        tile[i]->setPixmap(abc[i]);
+    }
+    m_game.solved = solvedTest(m_game.cells);
+    // Row r, column c stands at (36 + 36c, 30 + 36r): the board spans (36, 30) to (288, 174).
+    for (int i = 0; i < kCellCount; ++i) {
+        tile[i]->setGeometry(36 + 36 * (i % kColumns), 30 + 36 * (i / kColumns), kPictureSize,
+                             kPictureSize);
+    }
+}
+
+void Form1::centreOnScreen() {
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    // The outer size counts the window manager's frame once it is known; the window is placed
+    // by its frame's corner.
+    const QRect area = s->geometry();
+    const QSize outer = frameGeometry().size();
+    const double left = area.x() + (area.width() - outer.width()) / 2.0;
+    const double top = area.y() + (area.height() - outer.height()) / 2.0;
+    move(qRound(left), qRound(top));
+}
+
+bool Form1::event(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        // A screen with another pixel ratio gets pictures drawn for it.
+        if (!m_watchingScreen && windowHandle()) {
+            m_watchingScreen = true;
+            connect(windowHandle(), &QWindow::screenChanged, this, &Form1::picturesForScreen);
+            picturesForScreen();
+        }
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+    case QEvent::UpdateRequest:
+        // On X11 the frame is known only after the window is mapped: centre once more then.
+        if (!m_frameCentred && isVisible() && windowHandle() &&
+            !windowHandle()->frameMargins().isNull()) {
+            m_frameCentred = true;
+            centreOnScreen();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void Form1::picturesForScreen() {
+    if (devicePixelRatioF() == m_picturesRatio)
+        return;
+    renderPictures();
+    for (int k = 0; k < kCellCount; ++k)
+        tile[k]->setPixmap(abc[m_pictureOf[k]]);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Command1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        Command1_KeyDown(key->key(), key->modifiers());
+    }
+    // The button still sees the key: Space and Return click it.
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::tile_MouseDown(int Index, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    // Any button, any modifier, any point of the tile.
+    idou(m_game, Index, *this);
+}
+
+void Form1::Command1_Click() {
+    start(m_game, *m_random, *this);
+}
+
+void Form1::Command1_KeyDown(int KeyCode, Qt::KeyboardModifiers) {
+    // Letter keys report Qt::Key_A..Key_Z, the codes of 'A'..'Z', with or without Shift.
+    Kb(m_game, KeyCode, *this);
+}
+
+void Form1::Timer1_Timer() {
+    tick(m_game, *this);
+}
+
+void Form1::setTilePicture(int cell, int picture) {
+    m_pictureOf[cell] = picture;
+    // A hidden tile (during a shuffle) takes its picture when it is shown again.
+    if (tile[cell]->isVisibleTo(this))
+        tile[cell]->setPixmap(abc[picture]);
+}
+
+void Form1::setTileVisible(int cell, bool visible) {
+    if (visible)
+        tile[cell]->setPixmap(abc[m_pictureOf[cell]]);
+    tile[cell]->setVisible(visible);
+}
+
+void Form1::setClockText(const std::string &text) {
+    jikan->setText(QString::fromStdString(text));
+}
+
+void Form1::setMessageVisible(bool visible) {
+    Label2->setVisible(visible);
+}
+
+void Form1::setClockTimerEnabled(bool enabled) {
+    if (enabled)
+        Timer1->start(); // a fresh one-second period
+    else
+        Timer1->stop();
+}
+
+void Form1::beep() {
+    if (m_beeper)
+        m_beeper();
+}
+
+} // namespace lemvaro

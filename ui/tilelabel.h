@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLabel>
+
+namespace lemvaro {
+
+// One square of the board: shows a picture and reports every mouse-button press on it,
+// the second press of a double-click included, so that a fast player never loses a move.
+class TileLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit TileLabel(QWidget *parent = nullptr);
+
+  signals:
+    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+
+  protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+} // namespace lemvaro
