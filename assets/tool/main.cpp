@@ -132,8 +132,20 @@ bool write(const QString &path, const QByteArray &data) {
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--tiles") == 0) {
+        // The 28 pictures as PPM files of device pixels, for tests that compare the screen.
+        const QDir dir(QString::fromLocal8Bit(argv[2]));
+        const qreal ratio = QByteArray(argv[3]).toDouble();
+        bool ok = ratio >= 1;
+        for (int v = 0; v < 28 && ok; ++v) {
+            QImage picture = tilePicture(v, ratio);
+            picture.setDevicePixelRatio(1);
+            ok = picture.save(dir.filePath(QStringLiteral("tile-%1.ppm").arg(v)), "PPM");
+        }
+        return ok ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SOURCE_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SOURCE_DIR | --tiles DIR RATIO\n", argv[0]);
         return 2;
     }
     const QDir source(QString::fromLocal8Bit(argv[1]));

@@ -85,8 +85,9 @@ class XSession:
         prop = self.root.get_full_property(atom, Xatom.WINDOW)
         return [self.d.create_resource_object("window", w) for w in (prop.value if prop else [])]
 
-    def wait_for_window(self, title, timeout=30):
-        """The client window with this exact title, once mapped and framed."""
+    def wait_for_window(self, title, pid=None, timeout=30):
+        """The client window with this exact title (of that process), once mapped and framed."""
+        pid_atom = self.d.intern_atom("_NET_WM_PID")
         name_atom = self.d.intern_atom("_NET_WM_NAME")
         utf8 = self.d.intern_atom("UTF8_STRING")
         extents = self.d.intern_atom("_NET_FRAME_EXTENTS")
@@ -96,6 +97,10 @@ class XSession:
                 prop = w.get_full_property(name_atom, utf8)
                 if prop is None or prop.value.decode("utf-8") != title:
                     continue
+                if pid is not None:
+                    owner = w.get_full_property(pid_atom, Xatom.CARDINAL)
+                    if owner is None or owner.value[0] != pid:
+                        continue
                 if w.get_attributes().map_state != X.IsViewable:
                     continue
                 if w.get_full_property(extents, Xatom.CARDINAL) is None:

@@ -1,0 +1,230 @@
+"""The built program under Xvfb with openbox, driven by real X input events.
+
+Each test starts the program afresh and reads the screen back with XGetImage.
+LEMVARO_BIN names the program, LEMVARO_ASSETS_TOOL the tool that draws the reference
+pictures. Run by CTest; by hand: LEMVARO_BIN=... LEMVARO_ASSETS_TOOL=... python3 -m unittest
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from Xlib import X, Xatom
+from Xlib.protocol import event as xevent
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import XSession  # noqa: E402
+
+TITLE = " Lemvaro 1.2"
+BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
+TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "")
+BG = (255, 192, 128)
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = data.split(maxsplit=4)
+    assert parts[0] == b"P6", path
+    w, h = int(parts[1]), int(parts[2])
+    pixels = parts[4][: w * h * 3]
+    return [[tuple(pixels[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
+
+
+def reference_pictures(ratio):
+    """The 28 tile pictures as the program draws them, at a device pixel ratio."""
+    out = tempfile.mkdtemp(prefix="lemvaro-tiles-")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    subprocess.run([TOOL, "--tiles", out, str(ratio)], check=True, env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return [read_ppm(os.path.join(out, f"tile-{v}.ppm")) for v in range(28)]
+
+
+class ProgramTest(unittest.TestCase):
+    scale = None  # QT_SCALE_FACTOR for the program, or None for 1:1
+
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession()
+        cls.pictures = reference_pictures(cls.scale or 1)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    def setUp(self):
+        env = {"QT_SCALE_FACTOR": str(self.scale)} if self.scale else {}
+        self.proc = self.x.start_program([BIN], env=env)
+        self.window = self.x.wait_for_window(TITLE, pid=self.proc.pid)
+        self.left, self.top = self.x.root_position(self.window)
+        self.wait_for(self.settled, "the window to settle with its board drawn")
+
+    def settled(self):
+        position = self.x.root_position(self.window)
+        if position != (self.left, self.top):
+            self.left, self.top = position
+            return False
+        return self.tile_value(0) == 0
+
+    def tearDown(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(timeout=10)
+        self.x.procs.remove(self.proc)
+
+    def ratio(self):
+        return self.scale or 1
+
+    def wait_for(self, condition, what, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return
+            time.sleep(0.02)
+        self.fail(f"timed out waiting for {what}")
+
+    def grab(self, x, y, w, h):
+        """Client-area logical rectangle, in device pixels."""
+        r = self.ratio()
+        return self.x.screenshot(self.left + round(x * r), self.top + round(y * r), round(w * r), round(h * r))
+
+    def tile_value(self, k):
+        """The picture tile k shows, or None when it matches none."""
+        shot = self.grab(36 + 36 * (k % 7), 30 + 36 * (k // 7), 36, 36)
+        for v, picture in enumerate(self.pictures):
+            if shot == picture:
+                return v
+        return None
+
+    def board(self):
+        return [self.tile_value(k) for k in range(28)]
+
+    def click_cell(self, k, button=1):
+        r = self.ratio()
+        self.x.click(self.left + round((36 + 36 * (k % 7) + 18) * r),
+                     self.top + round((30 + 36 * (k // 7) + 18) * r), button)
+
+
+class WindowTest(ProgramTest):
+    def test_outer_frame_is_centred_on_the_screen(self):
+        left, right, top, bottom = self.x.frame_extents(self.window)
+        geometry = self.window.get_geometry()
+        outer_w = geometry.width + left + right
+        outer_h = geometry.height + top + bottom
+        outer_x, outer_y = self.left - left, self.top - top
+        self.assertAlmostEqual(outer_x + outer_w / 2, self.x.width / 2, delta=1)
+        self.assertAlmostEqual(outer_y + outer_h / 2, self.x.height / 2, delta=1)
+
+    def test_size_is_fixed_and_no_maximise_is_offered(self):
+        hints = self.window.get_wm_normal_hints()
+        self.assertEqual((hints.min_width, hints.min_height), (324, 298))
+        self.assertEqual((hints.max_width, hints.max_height), (324, 298))
+        d = self.x.d
+        allowed = self.window.get_full_property(d.intern_atom("_NET_WM_ALLOWED_ACTIONS"), Xatom.ATOM)
+        names = {d.get_atom_name(a) for a in allowed.value}
+        self.assertIn("_NET_WM_ACTION_MINIMIZE", names)
+        self.assertIn("_NET_WM_ACTION_CLOSE", names)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", names)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_VERT", names)
+        self.assertNotIn("_NET_WM_ACTION_RESIZE", names)
+        # Asking the window manager to maximise changes nothing.
+        state = d.intern_atom("_NET_WM_STATE")
+        msg = xevent.ClientMessage(window=self.window, client_type=state, data=(32, [
+            1, d.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+            d.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1, 0]))
+        self.x.root.send_event(msg, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        d.sync()
+        time.sleep(0.3)
+        geometry = self.window.get_geometry()
+        self.assertEqual((geometry.width, geometry.height), (324, 298))
+
+    def test_opens_with_the_solved_board_and_clock_at_zero(self):
+        self.assertEqual(self.board(), list(range(28)))
+        # The message is hidden: its place shows the window's colour.
+        message = self.grab(88, 192, 169, 25)
+        self.assertTrue(all(p == BG for row in message for p in row))
+
+    def test_clicking_a_tile_moves_it(self):
+        self.click_cell(25)
+        self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
+        self.assertEqual(self.tile_value(25), 26)
+        self.assertEqual(self.tile_value(26), 27)
+        # Right button, then Z jumps back.
+        self.click_cell(27, button=3)
+        self.wait_for(lambda: self.tile_value(25) == 25, "Z to jump back")
+        # A click between the tiles' edge and the window's does nothing.
+        self.x.click(self.left + 20, self.top + 100)
+        time.sleep(0.2)
+        self.assertEqual(self.board(), list(range(28)))
+
+    def test_typing_letters_moves_their_tiles(self):
+        self.x.xdotool("key", "--window", str(self.window.id), "t")
+        self.wait_for(lambda: self.tile_value(26) == 19, "T to go down")
+        self.assertEqual(self.tile_value(27), 20)
+        self.assertEqual(self.tile_value(19), 26)
+        # Shift makes no difference; keys for letters that cannot move do nothing.
+        self.x.xdotool("key", "--window", str(self.window.id), "shift+a", "T")
+        time.sleep(0.2)
+        self.assertEqual(self.tile_value(19), 19)
+        self.assertEqual(self.tile_value(0), 0)
+
+    def test_start_shuffles_and_the_clock_ticks_once_a_second(self):
+        clock = lambda: self.grab(240, 240, 57, 25)  # noqa: E731
+        before = clock()
+        self.x.click(self.left + 160, self.top + 248)
+        self.wait_for(lambda: self.board() != list(range(28)), "a shuffled board")
+        self.assertTrue(all(v is not None for v in self.board()))
+        self.assertEqual(sorted(self.board()), list(range(28)))
+        # Watch the clock for 3.5 s: it changes about once a second.
+        changes, last, start = [], clock(), time.monotonic()
+        self.assertEqual(last, before, "the clock reads 00:00 after a start")
+        while time.monotonic() - start < 3.5:
+            now = clock()
+            if now != last:
+                changes.append(time.monotonic() - start)
+                last = now
+            time.sleep(0.05)
+        self.assertIn(len(changes), (3, 4), changes)
+        gaps = [b - a for a, b in zip(changes, changes[1:])]
+        for gap in gaps:
+            self.assertAlmostEqual(gap, 1.0, delta=0.25)
+
+
+class HighDensityTest(ProgramTest):
+    """QT_SCALE_FACTOR=2: the window twice the size, the pictures drawn at twice the density."""
+    scale = 2
+
+    def test_window_is_twice_the_size_with_sharp_tiles(self):
+        geometry = self.window.get_geometry()
+        self.assertEqual((geometry.width, geometry.height), (648, 596))
+        self.assertEqual(self.board(), list(range(28)))
+        self.click_cell(25)
+        self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
+
+
+def save_screenshot(path):
+    """Writes a picture of the window, frame included, in mid-game."""
+    x = XSession()
+    try:
+        proc = x.start_program([BIN])
+        window = x.wait_for_window(TITLE, pid=proc.pid)
+        left, top = x.root_position(window)
+        time.sleep(0.3)
+        for key in ("z", "y", "t"):
+            x.xdotool("key", "--window", str(window.id), key)
+        time.sleep(0.3)
+        fl, fr, ft, fb = x.frame_extents(window)
+        g = window.get_geometry()
+        x.save_png(path, left - fl, top - ft, g.width + fl + fr, g.height + ft + fb)
+    finally:
+        x.close()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--screenshot":
+        save_screenshot(sys.argv[2])
+    else:
+        unittest.main()
