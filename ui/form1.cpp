@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "framemargins.h"
 #include "pictures.h"
 #include "tilelabel.h"
 
@@ -146,13 +147,20 @@ void Form1::centreOnScreen() {
     const QScreen *s = screen();
     if (!s)
         return;
-    // The outer size counts the window manager's frame once it is known; the window is placed
-    // by its frame's corner.
+    // The outer size counts the window manager's frame. Before the window is first shown the
+    // toolkit does not know the frame yet, so the window manager is asked what it will be.
     const QRect area = s->geometry();
-    const QSize outer = frameGeometry().size();
+    QSize outer = frameGeometry().size();
+    QPoint clientOffset;
+    if (!isVisible() && outer == size()) {
+        if (const auto frame = expectedFrameMargins(this)) {
+            outer = outer.grownBy(*frame);
+            clientOffset = QPoint(frame->left(), frame->top());
+        }
+    }
     const double left = area.x() + (area.width() - outer.width()) / 2.0;
     const double top = area.y() + (area.height() - outer.height()) / 2.0;
-    move(qRound(left), qRound(top));
+    move(QPoint(qRound(left), qRound(top)) + clientOffset);
 }
 
 bool Form1::event(QEvent *event) {

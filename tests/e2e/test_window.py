@@ -60,6 +60,7 @@ class ProgramTest(unittest.TestCase):
         self.proc = self.x.start_program([BIN], env=env)
         self.window = self.x.wait_for_window(TITLE, pid=self.proc.pid)
         self.left, self.top = self.x.root_position(self.window)
+        self.first_position = (self.left, self.top)
         self.wait_for(self.settled, "the window to settle with its board drawn")
 
     def settled(self):
@@ -117,6 +118,8 @@ class WindowTest(ProgramTest):
         outer_x, outer_y = self.left - left, self.top - top
         self.assertAlmostEqual(outer_x + outer_w / 2, self.x.width / 2, delta=1)
         self.assertAlmostEqual(outer_y + outer_h / 2, self.x.height / 2, delta=1)
+        # Placed there from the start: no jump once the frame appeared.
+        self.assertEqual(self.first_position, (self.left, self.top))
 
     def test_size_is_fixed_and_no_maximise_is_offered(self):
         hints = self.window.get_wm_normal_hints()
