@@ -216,9 +216,8 @@ def save_screenshot(path):
         window = x.wait_for_window(TITLE, pid=proc.pid)
         left, top = x.root_position(window)
         time.sleep(0.3)
-        for key in ("z", "y", "t"):
-            x.xdotool("key", "--window", str(window.id), key)
-        time.sleep(0.3)
+        x.click(left + 160, top + 248)  # start
+        time.sleep(2.3)
         fl, fr, ft, fb = x.frame_extents(window)
         g = window.get_geometry()
         x.save_png(path, left - fl, top - ft, g.width + fl + fr, g.height + ft + fb)
