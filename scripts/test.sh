@@ -9,3 +9,4 @@ for preset in debug asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+scripts/package-roundtrip.sh

@@ -4,6 +4,7 @@
 #include "pictures.h"
 #include "tilelabel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -101,6 +102,7 @@ void Form1::createControls() {
     Label1 = makeLabel(this, "Label1", QStringLiteral("© 2026 Lemvaro team"),
                        QRect(152, 275, 153, 17), kCreditRed, gothic(13, true)); // 9.75 pt
 
+    TileLabel::installAccessibility();
     // Created last to first, so that tile 0 is the last child made.
     for (int k = kCellCount - 1; k >= 0; --k) {
         auto *t = new TileLabel(this);
@@ -133,7 +135,7 @@ void Form1::Form_Load() {
     for (int i = 0; i < kCellCount; ++i) {
         m_game.cells[i] = static_cast<std::uint8_t>(i);
         m_pictureOf[i] = i;
-        tile[i]->setPixmap(abc[i]);
+        showPicture(i);
     }
     m_game.solved = solvedTest(m_game.cells);
     // Row r, column c stands at (36 + 36c, 30 + 36r): the board spans (36, 30) to (288, 174).
@@ -194,7 +196,7 @@ void Form1::picturesForScreen() {
         return;
     renderPictures();
     for (int k = 0; k < kCellCount; ++k)
-        tile[k]->setPixmap(abc[m_pictureOf[k]]);
+        showPicture(k);
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
@@ -228,12 +230,20 @@ void Form1::setTilePicture(int cell, int picture) {
     m_pictureOf[cell] = picture;
     // A hidden tile (during a shuffle) takes its picture when it is shown again.
     if (tile[cell]->isVisibleTo(this))
-        tile[cell]->setPixmap(abc[picture]);
+        showPicture(cell);
+}
+
+void Form1::showPicture(int cell) {
+    const int v = m_pictureOf[cell];
+    tile[cell]->setPixmap(abc[v]);
+    // What a screen reader says of the tile follows what it shows.
+    tile[cell]->setAccessibleName(v < kLetterCount ? QString(QChar('A' + v))
+                                                   : QStringLiteral("slab"));
 }
 
 void Form1::setTileVisible(int cell, bool visible) {
     if (visible)
-        tile[cell]->setPixmap(abc[m_pictureOf[cell]]);
+        showPicture(cell);
     tile[cell]->setVisible(visible);
 }
 
@@ -243,6 +253,11 @@ void Form1::setClockText(const std::string &text) {
 
 void Form1::setMessageVisible(bool visible) {
     Label2->setVisible(visible);
+    if (visible) {
+        // Screen readers announce it as soon as it shows.
+        QAccessibleEvent alert(Label2, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void Form1::setClockTimerEnabled(bool enabled) {

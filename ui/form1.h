@@ -55,6 +55,7 @@ class Form1 : public QWidget, private View {
 
     void createControls();
     void renderPictures();
+    void showPicture(int cell); // tile `cell` takes the picture it is to show
     void picturesForScreen();
     void centreOnScreen();
 

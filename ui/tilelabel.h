@@ -11,6 +11,12 @@ class TileLabel : public QLabel {
   public:
     explicit TileLabel(QWidget *parent = nullptr);
 
+    // The press that assistive technology asks for: the same as a mouse press on the tile.
+    void press() { emit pressed(Qt::LeftButton, Qt::NoModifier, rect().center()); }
+
+    // Makes tiles known to screen readers as buttons that can be pressed; call once.
+    static void installAccessibility();
+
   signals:
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
 

@@ -197,15 +197,28 @@ class WindowTest(ProgramTest):
 
 
 class HighDensityTest(ProgramTest):
-    """QT_SCALE_FACTOR=2: the window twice the size, the pictures drawn at twice the density."""
-    scale = 2
+    """QT_SCALE_FACTOR=2: the window twice the size, the pictures drawn at twice the density.
 
-    def test_window_is_twice_the_size_with_sharp_tiles(self):
+    Each tile on screen must equal the picture drawn at that density pixel for pixel, which
+    a 1x picture scaled up never does."""
+    scale = 2
+    size = (648, 596)
+
+    def test_window_is_scaled_with_pictures_drawn_for_it(self):
         geometry = self.window.get_geometry()
-        self.assertEqual((geometry.width, geometry.height), (648, 596))
+        self.assertEqual((geometry.width, geometry.height), self.size)
         self.assertEqual(self.board(), list(range(28)))
         self.click_cell(25)
         self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
+        # The clock's text is drawn larger too: its ink spans more rows than at 1x.
+        clock = self.grab(240, 240, 57, 25)
+        ink_rows = [y for y, row in enumerate(clock) if any(p != BG for p in row)]
+        self.assertGreaterEqual(len(ink_rows), round(14 * self.scale))  # about 15 rows at 1x
+
+
+class HighDensity15Test(HighDensityTest):
+    scale = 1.5
+    size = (486, 447)
 
 
 def save_screenshot(path):

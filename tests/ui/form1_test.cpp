@@ -2,6 +2,7 @@
 #include "pictures.h"
 #include "scripted_random.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -297,6 +298,51 @@ TEST_F(Form1Test, AWholeGameEndsOnceWithMessageBeepAndStoppedClock) {
     EXPECT_FALSE(label2->isVisible());
     EXPECT_EQ(jikan->text(), QStringLiteral("00:00"));
     EXPECT_TRUE(timer->isActive());
+}
+
+} // namespace
+} // namespace lemvaro::test
+
+namespace lemvaro::test {
+namespace {
+
+QString accessibleName(QObject *object) {
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+TEST_F(Form1Test, AScreenReaderCanReadAndPlayTheBoard) {
+    open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
+    for (int k = 0; k < kCellCount; ++k) {
+        const QString expected = k < 26 ? QString(QChar('A' + k)) : QStringLiteral("slab");
+        EXPECT_EQ(accessibleName(tile(k)), expected) << k;
+    }
+    EXPECT_EQ(accessibleName(command1), QStringLiteral("start"));
+    EXPECT_EQ(accessibleName(jikan), QStringLiteral("00:00"));
+
+    // The tile is a button with a press action, and its name follows the move.
+    QAccessibleInterface *z = QAccessible::queryAccessibleInterface(tile(25));
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->role(), QAccessible::Button);
+    ASSERT_NE(z->actionInterface(), nullptr);
+    z->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z");
+    EXPECT_EQ(accessibleName(tile(25)), QStringLiteral("slab"));
+    EXPECT_EQ(accessibleName(tile(27)), QStringLiteral("Z"));
+}
+
+TEST_F(Form1Test, TheClockAndTheCompletionMessageAreReadable) {
+    open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
+    QTest::mouseClick(command1, Qt::LeftButton);
+    form->Timer1_Timer();
+    EXPECT_EQ(accessibleName(jikan), QStringLiteral("00:01"));
+
+    QAccessibleInterface *message = QAccessible::queryAccessibleInterface(label2);
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->state().invisible);
+    QTest::mousePress(tile(27), Qt::LeftButton); // solves the board
+    EXPECT_FALSE(message->state().invisible);
+    EXPECT_EQ(message->text(QAccessible::Name), QStringLiteral("Congratulations!"));
 }
 
 } // namespace
