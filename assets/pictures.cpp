@@ -1,9 +1,11 @@
 #include "pictures.h"
 
+#include "outlines.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRawFont>
+#include <QPixmap>
 
 #include <array>
 #include <cmath>
@@ -13,8 +15,8 @@ namespace lemvaro {
 
 namespace {
 
-// The capitals: a cut of Liberation Serif built into the program, so the letters look the
-// same whatever fonts a machine has. Outlines are read in font units and scaled by hand.
+// The capitals: outlines from a cut of Liberation Serif built into the program, so the
+// letters look the same whatever fonts a machine has. Scaled by hand from font units.
 struct Capitals {
     std::array<QPainterPath, 26> outline; // in font units, baseline at y = 0
     qreal capHeight = 1;                  // height of a flat capital, in font units
@@ -23,15 +25,8 @@ struct Capitals {
 const Capitals &capitals() {
     static const Capitals caps = [] {
         Capitals c;
-        QFile file(QStringLiteral(":/lemvaro/fonts/LemvaroCapitals-Regular.ttf"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("the tile font is missing from the program");
-        const QByteArray data = file.readAll();
-        QRawFont font(data, 2048, QFont::PreferNoHinting);
-        for (int v = 0; v < 26; ++v) {
-            const auto glyphs = font.glyphIndexesForString(QString(QChar('A' + v)));
-            c.outline[v] = font.pathForGlyph(glyphs.value(0));
-        }
+        for (int v = 0; v < 26; ++v)
+            c.outline[v] = capitalOutline(v);
         // H is flat at both ends: its height is exactly the capitals' height.
         c.capHeight = c.outline['H' - 'A'].boundingRect().height();
         return c;
@@ -174,9 +169,11 @@ QImage iconImage(int size) {
 }
 
 QIcon appIcon() {
-    QIcon icon(QStringLiteral(":/lemvaro/icon/lemvaro.ico"));
-    for (int size : {48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/lemvaro/icon/lemvaro-%1.png").arg(size), QSize(size, size));
+    // Drawn rather than read: the same images as the .ico (16 and 32) and two larger ones,
+    // without starting the toolkit's image readers while the window opens.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(iconImage(size)));
     return icon;
 }
 

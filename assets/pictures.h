@@ -32,7 +32,7 @@ QImage iconImage(int size);
 // The 16 colours the small icons are drawn in.
 const QList<QRgb> &iconPalette();
 
-// The window icon, from the .ico and the larger renderings built into the program.
+// The window icon: the .ico's images and two larger ones.
 QIcon appIcon();
 
 } // namespace lemvaro

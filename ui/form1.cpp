@@ -72,6 +72,9 @@ Form1::Form1(std::unique_ptr<RandomSource> random, QWidget *parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kBackground);
     setPalette(palette);
+    // Ask the window manager about its frame now; the answer is read when the window is
+    // centred, after the controls are made.
+    m_frameProbe = FrameMarginsProbe(this);
     createControls();
     Form_Load();
 }
@@ -99,6 +102,9 @@ void Form1::createControls() {
     Label2 = makeLabel(this, "Label2", QStringLiteral("Congratulations!"), QRect(88, 192, 169, 25),
                        kMessageRed, gothic(21, true)); // 15.75 pt
     Label2->hide();
+    // The picture set comes with the window, drawn for its screen; the pictures are pixmaps,
+    // not widgets, so no picture holder can ever show.
+    renderPictures();
     Label1 = makeLabel(this, "Label1", QStringLiteral("© 2026 Lemvaro team"),
                        QRect(152, 275, 153, 17), kCreditRed, gothic(13, true)); // 9.75 pt
 
@@ -131,7 +137,6 @@ void Form1::Form_Load() {
     centreOnScreen();
     m_game.playing = 0;
     m_game.elapsed = 0;
-    renderPictures(); // the picture holders are never shown: they are pixmaps, not widgets
     for (int i = 0; i < kCellCount; ++i) {
         m_game.cells[i] = static_cast<std::uint8_t>(i);
         m_pictureOf[i] = i;
@@ -155,7 +160,7 @@ void Form1::centreOnScreen() {
     QSize outer = frameGeometry().size();
     QPoint clientOffset;
     if (!isVisible() && outer == size()) {
-        if (const auto frame = expectedFrameMargins(this)) {
+        if (const auto frame = m_frameProbe.margins()) {
             outer = outer.grownBy(*frame);
             clientOffset = QPoint(frame->left(), frame->top());
         }

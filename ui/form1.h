@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framemargins.h"
 #include "game.h"
 #include "random.h"
 #include "view.h"
@@ -60,6 +61,7 @@ class Form1 : public QWidget, private View {
     void centreOnScreen();
 
     Game m_game;
+    FrameMarginsProbe m_frameProbe;
     std::unique_ptr<RandomSource> m_random;
     std::function<void()> m_beeper;
 

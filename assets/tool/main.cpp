@@ -1,5 +1,6 @@
 // Writes the icon files that are kept with the sources (the .ico, the PNG sizes for desktops)
 // and the contact sheet of all the pictures. Run through the build's "assets" target.
+#include "outlines.h"
 #include "pictures.h"
 
 #include <QDir>
@@ -149,7 +150,14 @@ int main(int argc, char **argv) {
         return 2;
     }
     const QDir source(QString::fromLocal8Bit(argv[1]));
-    bool ok = write(source.filePath(QStringLiteral("assets/icon/lemvaro.ico")), ico());
+    QFile font(source.filePath(QStringLiteral("assets/fonts/LemvaroCapitals-Regular.ttf")));
+    if (!font.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(font.fileName()));
+        return 1;
+    }
+    bool ok = write(source.filePath(QStringLiteral("assets/capitals_outlines.inc")),
+                    outlinesSource(font.readAll()));
+    ok = write(source.filePath(QStringLiteral("assets/icon/lemvaro.ico")), ico()) && ok;
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QString path =
             source.filePath(QStringLiteral("assets/icon/lemvaro-%1.png").arg(size));

@@ -1,3 +1,4 @@
+#include "outlines.h"
 #include "pictures.h"
 
 #include <QBuffer>
@@ -176,6 +177,29 @@ TEST(Pictures, HighDensityPicturesAreDrawnNotScaled) {
     }
 }
 
+// The tile font as it stands in the sources.
+QByteArray tileFont() {
+    QFile file(QStringLiteral(LEMVARO_SOURCE_DIR "/assets/fonts/LemvaroCapitals-Regular.ttf"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+TEST(Pictures, BuiltInOutlinesAreTheFontsOwn) {
+    // The numbers kept in the program are the font's outlines: regenerate them with the
+    // "assets" target after changing the font.
+    const QByteArray font = tileFont();
+    for (int v = 0; v < 26; ++v) {
+        const QPainterPath kept = capitalOutline(v), read = capitalOutlineFromFont(font, v);
+        ASSERT_EQ(kept.elementCount(), read.elementCount()) << char('A' + v);
+        ASSERT_GT(kept.elementCount(), 4) << char('A' + v);
+        for (int i = 0; i < kept.elementCount(); ++i) {
+            EXPECT_EQ(kept.elementAt(i).type, read.elementAt(i).type) << char('A' + v) << i;
+            EXPECT_NEAR(kept.elementAt(i).x, read.elementAt(i).x, 1e-3) << char('A' + v) << i;
+            EXPECT_NEAR(kept.elementAt(i).y, read.elementAt(i).y, 1e-3) << char('A' + v) << i;
+        }
+    }
+}
+
 // The ink of an image reduced to a coarse grid over its own bounding box, so that letters
 // drawn at different sizes and places can be compared by shape alone.
 QVector<double> shape(const QImage &image) {
@@ -214,9 +238,7 @@ QVector<double> shape(const QImage &image) {
 TEST(Pictures, EachBearsItsOwnLetter) {
     // Each capital drawn alone, large, as text through the font database rather than from
     // glyph outlines; picture v must have the shape of letter v best of all 26.
-    QFile file(QStringLiteral(":/lemvaro/fonts/LemvaroCapitals-Regular.ttf"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
+    const int id = QFontDatabase::addApplicationFontFromData(tileFont());
     ASSERT_GE(id, 0);
     QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
     font.setPixelSize(150);
@@ -301,8 +323,13 @@ TEST(Icon, BuiltInIcoHasBothSizesAsDrawn) {
 TEST(Icon, WindowIconOffersSmallAndLargeSizes) {
     const QIcon icon = appIcon();
     const auto sizes = icon.availableSizes();
-    for (int size : {16, 32, 48, 256})
+    for (int size : {16, 32, 48, 64})
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // The small ones are the .ico's images.
+    for (int size : {16, 32})
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_RGB32),
+                  iconImage(size))
+            << size;
 }
 
 } // namespace
