@@ -43,9 +43,12 @@ constexpr std::array<Around, kCellCount> kAround = [] {
 // never counts, as x cannot be its own neighbour.
 bool touchesSlab(const Cells &c, int x) {
     const Around &a = kAround[x];
-    return ((a.above != x) & (c[a.above] >= kSlabLeft)) |
-           ((a.below != x) & (c[a.below] >= kSlabLeft)) |
-           ((a.next != x) & (c[a.next] == kSlabLeft)) | ((a.prev != x) & (c[a.prev] == kSlabRight));
+    // Counted as integers and added, so that no test short-circuits into a branch.
+    const int hits = int(a.above != x) * int(c[a.above] >= kSlabLeft) +
+                     int(a.below != x) * int(c[a.below] >= kSlabLeft) +
+                     int(a.next != x) * int(c[a.next] == kSlabLeft) +
+                     int(a.prev != x) * int(c[a.prev] == kSlabRight);
+    return hits != 0;
 }
 
 } // namespace

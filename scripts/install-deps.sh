@@ -9,6 +9,7 @@ packages=(
     fonts-ipafont-gothic
     xvfb openbox xdotool x11-utils imagemagick python3 python3-xlib
     desktop-file-utils appstream dpkg-dev file
+    clang libclang-rt-14-dev valgrind strace
 )
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-for preset in debug asan; do
+for preset in debug asan fuzz; do
     cmake --preset "$preset"
     cmake --build --preset "$preset"
     ctest --preset "$preset"
