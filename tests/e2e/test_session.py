@@ -1,0 +1,113 @@
+"""Whole sessions of the built program under a tracer: what it touches and what it leaks.
+
+A session opens the window, starts a game, presses tiles and letter keys, and closes the
+window the way a window manager's close box does (WM_DELETE_WINDOW), so the program ends
+by itself.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+import xml.etree.ElementTree as ET
+
+from Xlib import X
+from Xlib.protocol import event as xevent
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import XSession  # noqa: E402
+
+TITLE = " Lemvaro 1.2"
+BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def play_and_close(x, proc, window_timeout=30, exit_timeout=60):
+    # The program runs under a tracer here, so its window is the only one, whatever its pid.
+    window = x.wait_for_window(TITLE, timeout=window_timeout)
+    time.sleep(0.5)
+    left, top = x.root_position(window)
+    x.click(left + 160, top + 248)  # start
+    time.sleep(1.5)
+    x.xdotool("key", "--window", str(window.id), "a", "shift+b", "z", "t", "u", "1", "Escape")
+    for cell in (0, 8, 19, 25, 27):
+        x.click(left + 36 + 36 * (cell % 7) + 18, top + 30 + 36 * (cell // 7) + 18)
+    d = x.d
+    close = xevent.ClientMessage(window=window, client_type=d.intern_atom("WM_PROTOCOLS"), data=(
+        32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+    window.send_event(close)
+    d.sync()
+    proc.wait(timeout=exit_timeout)
+    x.procs.remove(proc)
+    return proc.returncode
+
+
+class SessionTest(unittest.TestCase):
+    def setUp(self):
+        self.x = XSession()
+
+    def tearDown(self):
+        self.x.close()
+
+    def test_writes_no_file_and_opens_no_internet_socket(self):
+        log = os.path.join(self.x.tmp, "trace")
+        calls = ("openat,open,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,"
+                 "truncate,socket,connect,bind,sendto")
+        proc = self.x.start_program(["strace", "-f", "-qq", "-o", log, "-e", f"trace={calls}", BIN])
+        self.assertEqual(play_and_close(self.x, proc), 0)
+        runtime = self.x.env["XDG_RUNTIME_DIR"]
+        problems = []
+        with open(log) as f:
+            for line in f:
+                call = line.split(None, 1)[1] if " " in line else line
+                if call.startswith(("socket(", "connect(", "bind(", "sendto(")):
+                    # The display and the desktop bus are local sockets; nothing else may open.
+                    if "AF_UNIX" not in call and "AF_LOCAL" not in call and not call.startswith("sendto("):
+                        problems.append(call)
+                    continue
+                writes = re.search(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC", call) or not call.startswith(("openat(", "open("))
+                if not writes:
+                    continue
+                paths = re.findall(r'"([^"]*)"', call)
+                # The one allowed exception: the toolkit checks (and would make) its runtime
+                # folder, XDG_RUNTIME_DIR. /dev/null is no file of ours.
+                if all(p == "/dev/null" or p.startswith(runtime) for p in paths):
+                    continue
+                problems.append(call)
+        self.assertEqual(problems, [])
+
+
+@unittest.skipUnless(os.path.exists("/usr/bin/valgrind"), "valgrind is not installed")
+class MemcheckTest(unittest.TestCase):
+    def setUp(self):
+        self.x = XSession()
+
+    def tearDown(self):
+        self.x.close()
+
+    def test_no_memory_definitely_lost_in_our_code(self):
+        # One file per process: the toolkit forks a helper now and then.
+        xml_file = os.path.join(self.x.tmp, "memcheck-%p.xml")
+        proc = self.x.start_program([
+            "valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
+            "--xml=yes", f"--xml-file={xml_file}", "--num-callers=40", BIN])
+        self.assertEqual(play_and_close(self.x, proc, window_timeout=120, exit_timeout=180), 0)
+        ours = []
+        errors = []
+        for name in os.listdir(self.x.tmp):
+            if name.startswith("memcheck-") and name.endswith(".xml"):
+                errors += ET.parse(os.path.join(self.x.tmp, name)).getroot().iter("error")
+        for error in errors:
+            if error.findtext("kind") != "Leak_DefinitelyLost":
+                continue
+            for frame in error.iter("frame"):
+                where = (frame.findtext("dir") or "") + "/" + (frame.findtext("file") or "")
+                if where.startswith(SOURCE) or "lemvaro::" in (frame.findtext("fn") or ""):
+                    ours.append(error.findtext("xwhat/text") or error.findtext("what"))
+                    break
+        self.assertEqual(ours, [])
+
+
+if __name__ == "__main__":
+    unittest.main()
