@@ -20,6 +20,8 @@ from xsession import XSession  # noqa: E402
 
 TITLE = " Lemvaro 1.2"
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
+# A sanitizer build: LeakSanitizer cannot run under a tracer, and valgrind cannot run it at all.
+SANITIZED = os.environ.get("LEMVARO_SANITIZED") == "1"
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -54,7 +56,9 @@ class SessionTest(unittest.TestCase):
         log = os.path.join(self.x.tmp, "trace")
         calls = ("openat,open,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,"
                  "truncate,socket,connect,bind,sendto")
-        proc = self.x.start_program(["strace", "-f", "-qq", "-o", log, "-e", f"trace={calls}", BIN])
+        env = {"ASAN_OPTIONS": "detect_leaks=0"} if SANITIZED else {}
+        proc = self.x.start_program(["strace", "-f", "-qq", "-o", log, "-e", f"trace={calls}", BIN],
+                                    env=env)
         self.assertEqual(play_and_close(self.x, proc), 0)
         runtime = self.x.env["XDG_RUNTIME_DIR"]
         problems = []
@@ -78,7 +82,7 @@ class SessionTest(unittest.TestCase):
         self.assertEqual(problems, [])
 
 
-@unittest.skipUnless(os.path.exists("/usr/bin/valgrind"), "valgrind is not installed")
+@unittest.skipIf(SANITIZED, "valgrind cannot run a sanitizer build; LeakSanitizer covers it")
 class MemcheckTest(unittest.TestCase):
     def setUp(self):
         self.x = XSession()

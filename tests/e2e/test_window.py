@@ -173,6 +173,10 @@ class WindowTest(ProgramTest):
         time.sleep(0.2)
         self.assertEqual(self.tile_value(19), 19)
         self.assertEqual(self.tile_value(0), 0)
+        # Caps Lock on: the letter keys still press their tiles.
+        self.x.xdotool("key", "--window", str(self.window.id), "Caps_Lock", "z")
+        self.x.xdotool("key", "--window", str(self.window.id), "Caps_Lock")
+        self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right with Caps Lock on")
 
     def test_start_shuffles_and_the_clock_ticks_once_a_second(self):
         clock = lambda: self.grab(240, 240, 57, 25)  # noqa: E731
