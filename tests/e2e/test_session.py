@@ -45,13 +45,17 @@ def play_and_close(x, proc, window_timeout=30, exit_timeout=60):
     return proc.returncode
 
 
-class SessionTest(unittest.TestCase):
+class PrivateDisplayTest(unittest.TestCase):
+    """Each test gets its own X display, window manager and all."""
+
     def setUp(self):
         self.x = XSession()
 
     def tearDown(self):
         self.x.close()
 
+
+class SessionTest(PrivateDisplayTest):
     def test_writes_no_file_and_opens_no_internet_socket(self):
         log = os.path.join(self.x.tmp, "trace")
         calls = ("openat,open,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,"
@@ -83,13 +87,7 @@ class SessionTest(unittest.TestCase):
 
 
 @unittest.skipIf(SANITIZED, "valgrind cannot run a sanitizer build; LeakSanitizer covers it")
-class MemcheckTest(unittest.TestCase):
-    def setUp(self):
-        self.x = XSession()
-
-    def tearDown(self):
-        self.x.close()
-
+class MemcheckTest(PrivateDisplayTest):
     def test_no_memory_definitely_lost_in_our_code(self):
         # One file per process: the toolkit forks a helper now and then.
         xml_file = os.path.join(self.x.tmp, "memcheck-%p.xml")
