@@ -169,10 +169,10 @@ QImage iconImage(int size) {
 }
 
 QIcon appIcon() {
-    // Drawn rather than read: the same images as the .ico (16 and 32) and two larger ones,
-    // without starting the toolkit's image readers while the window opens.
+    // Drawn rather than read: the .ico's own two images, without starting the toolkit's image
+    // readers while the window opens. Desktops take larger sizes from the installed theme.
     QIcon icon;
-    for (int size : {16, 32, 48, 64})
+    for (int size : {16, 32})
         icon.addPixmap(QPixmap::fromImage(iconImage(size)));
     return icon;
 }

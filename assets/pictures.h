@@ -32,7 +32,7 @@ QImage iconImage(int size);
 // The 16 colours the small icons are drawn in.
 const QList<QRgb> &iconPalette();
 
-// The window icon: the .ico's images and two larger ones.
+// The window icon: the .ico's two images.
 QIcon appIcon();
 
 } // namespace lemvaro

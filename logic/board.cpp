@@ -43,11 +43,12 @@ constexpr std::array<Around, kCellCount> kAround = [] {
 // never counts, as x cannot be its own neighbour.
 bool touchesSlab(const Cells &c, int x) {
     const Around &a = kAround[x];
-    // Counted as integers and added, so that no test short-circuits into a branch.
-    const int hits = int(a.above != x) * int(c[a.above] >= kSlabLeft) +
-                     int(a.below != x) * int(c[a.below] >= kSlabLeft) +
-                     int(a.next != x) * int(c[a.next] == kSlabLeft) +
-                     int(a.prev != x) * int(c[a.prev] == kSlabRight);
+    // Combined as bits, so that no test short-circuits into a branch.
+    using B = unsigned;
+    const B hits = (B(a.above != x) & B(c[a.above] >= kSlabLeft)) |
+                   (B(a.below != x) & B(c[a.below] >= kSlabLeft)) |
+                   (B(a.next != x) & B(c[a.next] == kSlabLeft)) |
+                   (B(a.prev != x) & B(c[a.prev] == kSlabRight));
     return hits != 0;
 }
 

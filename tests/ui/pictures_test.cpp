@@ -320,12 +320,11 @@ TEST(Icon, BuiltInIcoHasBothSizesAsDrawn) {
     EXPECT_EQ(sizes, (QSet<int>{16, 32}));
 }
 
-TEST(Icon, WindowIconOffersSmallAndLargeSizes) {
+TEST(Icon, WindowIconIsTheIcosImages) {
     const QIcon icon = appIcon();
     const auto sizes = icon.availableSizes();
-    for (int size : {16, 32, 48, 64})
+    for (int size : {16, 32})
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
-    // The small ones are the .ico's images.
     for (int size : {16, 32})
         EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_RGB32),
                   iconImage(size))
