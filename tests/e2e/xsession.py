@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import X, Xatom, display as xdisplay
+from Xlib import X, Xatom, display as xdisplay, error as xerror
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -94,20 +94,27 @@ class XSession:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             for w in self.client_windows():
-                prop = w.get_full_property(name_atom, utf8)
-                if prop is None or prop.value.decode("utf-8") != title:
+                try:
+                    if self._is_ready(w, title, pid, pid_atom, name_atom, utf8, extents):
+                        return w
+                except (xerror.BadWindow, xerror.BadDrawable):
+                    # A window that closed while we looked (the previous test's, say).
                     continue
-                if pid is not None:
-                    owner = w.get_full_property(pid_atom, Xatom.CARDINAL)
-                    if owner is None or owner.value[0] != pid:
-                        continue
-                if w.get_attributes().map_state != X.IsViewable:
-                    continue
-                if w.get_full_property(extents, Xatom.CARDINAL) is None:
-                    continue
-                return w
             time.sleep(0.01)
         raise TimeoutError(f"no window titled {title!r}")
+
+    @staticmethod
+    def _is_ready(w, title, pid, pid_atom, name_atom, utf8, extents):
+        prop = w.get_full_property(name_atom, utf8)
+        if prop is None or prop.value.decode("utf-8") != title:
+            return False
+        if pid is not None:
+            owner = w.get_full_property(pid_atom, Xatom.CARDINAL)
+            if owner is None or owner.value[0] != pid:
+                return False
+        if w.get_attributes().map_state != X.IsViewable:
+            return False
+        return w.get_full_property(extents, Xatom.CARDINAL) is not None
 
     def root_position(self, window):
         t = window.translate_coords(self.root, 0, 0)
