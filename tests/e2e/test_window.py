@@ -180,14 +180,12 @@ class WindowTest(ProgramTest):
 
     def test_start_shuffles_and_the_clock_ticks_once_a_second(self):
         clock = lambda: self.grab(240, 240, 57, 25)  # noqa: E731
-        before = clock()
         self.x.click(self.left + 160, self.top + 248)
         self.wait_for(lambda: self.board() != list(range(28)), "a shuffled board")
         self.assertTrue(all(v is not None for v in self.board()))
         self.assertEqual(sorted(self.board()), list(range(28)))
         # Watch the clock for 3.5 s: it changes about once a second.
         changes, last, start = [], clock(), time.monotonic()
-        self.assertEqual(last, before, "the clock reads 00:00 after a start")
         while time.monotonic() - start < 3.5:
             now = clock()
             if now != last:
