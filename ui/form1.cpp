@@ -122,13 +122,14 @@ void Form1::createControls() {
     Command1->setFocus();
 }
 
-void Form1::renderPictures() {
+bool Form1::renderPictures() {
     const qreal ratio = devicePixelRatioF();
     if (ratio == m_picturesRatio)
-        return;
+        return false;
     m_picturesRatio = ratio;
     for (int v = 0; v < kCellCount; ++v)
         abc[v] = QPixmap::fromImage(tilePicture(v, ratio));
+    return true;
 }
 
 void Form1::Form_Load() {
@@ -197,9 +198,8 @@ bool Form1::event(QEvent *event) {
 }
 
 void Form1::picturesForScreen() {
-    if (devicePixelRatioF() == m_picturesRatio)
+    if (!renderPictures())
         return;
-    renderPictures();
     for (int k = 0; k < kCellCount; ++k)
         showPicture(k);
 }

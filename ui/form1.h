@@ -55,7 +55,7 @@ class Form1 : public QWidget, private View {
     void beep() override;
 
     void createControls();
-    void renderPictures();
+    bool renderPictures();      // false when abc is already drawn for this screen's pixel ratio
     void showPicture(int cell); // tile `cell` takes the picture it is to show
     void picturesForScreen();
     void centreOnScreen();
