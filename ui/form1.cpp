@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
+#include <cmath>
+#include <optional>
+
 namespace lemvaro {
 
 namespace {
@@ -151,24 +155,42 @@ void Form1::Form_Load() {
     }
 }
 
+namespace {
+
+// The logical coordinate (from the screen's edge) that the toolkit's scaling puts nearest to
+// `target`, a distance in the screen's own pixels. At 1.5x not every pixel can be reached.
+int nearestLogical(double target, qreal ratio) {
+    const int below = static_cast<int>(std::floor(target / ratio));
+    const auto miss = [&](int k) { return std::abs(qRound(k * ratio) - target); };
+    return miss(below + 1) < miss(below) ? below + 1 : below;
+}
+
+} // namespace
+
 void Form1::centreOnScreen() {
     const QScreen *s = screen();
     if (!s)
         return;
-    // The outer size counts the window manager's frame. Before the window is first shown the
-    // toolkit does not know the frame yet, so the window manager is asked what it will be.
+    // Centred by the outer size, the window manager's frame included, counted in the screen's
+    // own pixels (the frame is not scaled with the window). X11 tells the frame only after the
+    // window is mapped, so before that the window manager is asked what it will be.
+    const qreal ratio = devicePixelRatioF();
+    std::optional<QMargins> frame = m_frameProbe.margins(
+        isVisible() ? std::chrono::milliseconds(0) : std::chrono::milliseconds(200));
+    if (!frame && isVisible() && windowHandle())
+        frame = windowHandle()->frameMargins() * ratio;
+    const QMargins f = frame.value_or(QMargins());
     const QRect area = s->geometry();
-    QSize outer = frameGeometry().size();
-    QPoint clientOffset;
-    if (!isVisible() && outer == size()) {
-        if (const auto frame = m_frameProbe.margins()) {
-            outer = outer.grownBy(*frame);
-            clientOffset = QPoint(frame->left(), frame->top());
-        }
-    }
-    const double left = area.x() + (area.width() - outer.width()) / 2.0;
-    const double top = area.y() + (area.height() - outer.height()) / 2.0;
-    move(QPoint(qRound(left), qRound(top)) + clientOffset);
+    const double outerWidth = width() * ratio + f.left() + f.right();
+    const double outerHeight = height() * ratio + f.top() + f.bottom();
+    const double left = (area.width() * ratio - outerWidth) / 2 + f.left();
+    const double top = (area.height() * ratio - outerHeight) / 2 + f.top();
+    const QPoint client =
+        area.topLeft() + QPoint(nearestLogical(left, ratio), nearestLogical(top, ratio));
+    // setGeometry() places the client area whether or not the toolkit knows the frame yet
+    // (move() places the frame's corner once it does).
+    if (geometry().topLeft() != client)
+        setGeometry(QRect(client, size()));
 }
 
 bool Form1::event(QEvent *event) {

@@ -86,13 +86,13 @@ FrameMarginsProbe::FrameMarginsProbe(QWidget *window) {
     m_extents = extents;
 }
 
-std::optional<QMargins> FrameMarginsProbe::margins() const {
+std::optional<QMargins> FrameMarginsProbe::margins(std::chrono::milliseconds wait) const {
     xcb_connection_t *c = connection();
     if (!c || !m_window)
         return std::nullopt;
-    // The window manager answers by setting the property; give it a short while.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    do {
+    // The window manager answers by setting the property.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
         const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             c, xcb_get_property(c, 0, m_window, m_extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
@@ -101,9 +101,10 @@ std::optional<QMargins> FrameMarginsProbe::margins() const {
             return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
                             static_cast<int>(v[3]));
         }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+    }
 }
 
 } // namespace lemvaro

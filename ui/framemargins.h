@@ -2,6 +2,7 @@
 
 #include <QMargins>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -21,8 +22,9 @@ class FrameMarginsProbe {
     // the window manager does not offer the request.
     explicit FrameMarginsProbe(QWidget *window);
 
-    // The answer, waiting for it a short while; empty where none comes.
-    std::optional<QMargins> margins() const;
+    // The answer in the screen's own pixels (not the toolkit's scaled ones), waiting for it
+    // up to `wait`; empty where none comes.
+    std::optional<QMargins> margins(std::chrono::milliseconds wait) const;
 
   private:
     std::uint32_t m_window = 0;  // the X window asked about; 0 when nothing was asked

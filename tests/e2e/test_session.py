@@ -22,6 +22,7 @@ TITLE = " Lemvaro 1.2"
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 # A sanitizer build: LeakSanitizer cannot run under a tracer, and valgrind cannot run it at all.
 SANITIZED = os.environ.get("LEMVARO_SANITIZED") == "1"
+ALLOCATOR = re.compile(r"(operator new|malloc|calloc|realloc|strdup|aligned_alloc|posix_memalign)\b")
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -103,11 +104,18 @@ class MemcheckTest(PrivateDisplayTest):
         for error in errors:
             if error.findtext("kind") != "Leak_DefinitelyLost":
                 continue
-            for frame in error.iter("frame"):
-                where = (frame.findtext("dir") or "") + "/" + (frame.findtext("file") or "")
-                if where.startswith(SOURCE) or "lemvaro::" in (frame.findtext("fn") or ""):
-                    ours.append(error.findtext("xwhat/text") or error.findtext("what"))
-                    break
+            # Ours when our code made the allocation itself: the first frame past the
+            # allocator. Blocks the toolkit allocates for itself (its bus thread, say, left
+            # running at exit) are its own, even when our call started it.
+            frames = list(error.iter("frame"))
+            caller = next((f for f in frames if not ALLOCATOR.match(f.findtext("fn") or "")), None)
+            if caller is None:
+                continue
+            where = (caller.findtext("dir") or "") + "/" + (caller.findtext("file") or "")
+            if where.startswith(SOURCE) or "lemvaro::" in (caller.findtext("fn") or ""):
+                stack = [f"{f.findtext('fn')} ({f.findtext('file')}:{f.findtext('line')})"
+                         for f in frames]
+                ours.append("\n".join([error.findtext("xwhat/text") or ""] + stack))
         self.assertEqual(ours, [])
 
 

@@ -61,14 +61,17 @@ class ProgramTest(unittest.TestCase):
         self.window = self.x.wait_for_window(TITLE, pid=self.proc.pid)
         self.left, self.top = self.x.root_position(self.window)
         self.first_position = (self.left, self.top)
+        self.still_since = time.monotonic()
         self.wait_for(self.settled, "the window to settle with its board drawn")
 
     def settled(self):
+        """The board is drawn and the window has stayed where it is for a while."""
         position = self.x.root_position(self.window)
         if position != (self.left, self.top):
             self.left, self.top = position
+            self.still_since = time.monotonic()
             return False
-        return self.tile_value(0) == 0
+        return time.monotonic() - self.still_since >= 0.4 and self.tile_value(0) == 0
 
     def tearDown(self):
         if self.proc.poll() is None:
@@ -108,8 +111,7 @@ class ProgramTest(unittest.TestCase):
         self.x.click(self.left + round((36 + 36 * (k % 7) + 18) * r),
                      self.top + round((30 + 36 * (k // 7) + 18) * r), button)
 
-
-class WindowTest(ProgramTest):
+    # Every scale: the outer frame is centred, in the screen's own pixels.
     def test_outer_frame_is_centred_on_the_screen(self):
         left, right, top, bottom = self.x.frame_extents(self.window)
         geometry = self.window.get_geometry()
@@ -121,6 +123,8 @@ class WindowTest(ProgramTest):
         # Placed there from the start: no jump once the frame appeared.
         self.assertEqual(self.first_position, (self.left, self.top))
 
+
+class WindowTest(ProgramTest):
     def test_size_is_fixed_and_no_maximise_is_offered(self):
         hints = self.window.get_wm_normal_hints()
         self.assertEqual((hints.min_width, hints.min_height), (324, 298))
