@@ -3,6 +3,8 @@
 #include "random.h"
 #include "view.h"
 
+#include <cstdint>
+
 namespace lemvaro {
 
 void idou(Game &game, int x, View &view) {
@@ -34,15 +36,19 @@ void start(Game &game, RandomSource &random, View &view) {
     view.setClockTimerEnabled(true);
     for (int k = 0; k < kCellCount; ++k)
         view.setTileVisible(k, false);
-    // The draws come in batches: one call for many presses rather than one call each.
+    // 10,000 random presses. Nobody is playing, so none of them can end a game: each is a
+    // plain move, and the solved test needs to run only after the last.
     constexpr int kBatch = 500;
     static_assert(kShufflePresses % kBatch == 0);
     float draws[kBatch];
+    std::uint8_t presses[kBatch];
     for (int done = 0; done < kShufflePresses; done += kBatch) {
         random.fill(draws, kBatch);
-        for (float r : draws)
-            idou(game, shuffleCell(r), view);
+        for (int i = 0; i < kBatch; ++i)
+            presses[i] = static_cast<std::uint8_t>(shuffleCell(draws[i]));
+        applyPresses(game.cells, presses, kBatch, view);
     }
+    game.solved = solvedTest(game.cells);
     for (int k = 0; k < kCellCount; ++k)
         view.setTileVisible(k, true);
     game.playing = 1;
