@@ -9,6 +9,8 @@ TileLabel::TileLabel(QWidget *parent) : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setContentsMargins(0, 0, 0, 0);
+    // Every picture covers the whole tile, so a new one never needs the window beneath redrawn.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 namespace {

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace lemvaro::test {
 namespace {
 
@@ -247,6 +250,53 @@ TEST_F(Form1Test, StartShufflesAndRunsTheClock) {
     for (int n = 0; n < 61; ++n)
         form->Timer1_Timer();
     EXPECT_EQ(jikan->text(), QStringLiteral("01:01"));
+}
+
+// Names the widgets that paint, the window included.
+class PaintLog : public QObject {
+  public:
+    explicit PaintLog(QWidget *window) {
+        window->installEventFilter(this);
+        for (QWidget *w : window->findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+    std::set<std::string> painted;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched->objectName().toStdString());
+        return false;
+    }
+};
+
+TEST_F(Form1Test, ATickOrAMoveRepaintsOnlyWhatChanged) {
+    open();
+    QTest::mouseClick(command1, Qt::LeftButton);
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    settle();
+    PaintLog log(form.get());
+    form->Timer1_Timer();
+    settle();
+    EXPECT_EQ(log.painted, std::set<std::string>{"jikan"});
+
+    // Z's key: whichever way the shuffled board lets Z move, only the cells it changed repaint.
+    const std::string before = board();
+    log.painted.clear();
+    for (int key = 'A'; key <= 'Z' && board() == before; ++key) {
+        QTest::keyClick(command1, static_cast<Qt::Key>(key));
+        settle();
+    }
+    ASSERT_NE(board(), before);
+    std::set<std::string> changed;
+    for (int k = 0; k < kCellCount; ++k) {
+        if (board()[static_cast<std::size_t>(k)] != before[static_cast<std::size_t>(k)])
+            changed.insert("tile" + std::to_string(k));
+    }
+    EXPECT_EQ(log.painted, changed);
 }
 
 TEST_F(Form1Test, SpaceAndReturnPressTheStartButton) {
