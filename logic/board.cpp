@@ -139,7 +139,7 @@ struct Step {
 };
 
 constexpr int kPressValues = 32;   // a row of the table holds presses 0..27 and spare room
-constexpr int kSpare = kCellCount; // cells 28..31 of the working board: written, never read
+constexpr int kSpare = kCellCount; // a cell past the board's end: takes a move's unused writes
 
 struct Place {
     const Place *after[kPressValues]; // the slab's place after each press
@@ -205,7 +205,8 @@ MoveTable makeMoveTable() {
                     ++changed;
                 }
             }
-            // A move of three cells writes a spare cell in the fourth place.
+            // A move of three cells writes the spare cell in the fourth place, and its fourth
+            // report (never sent) names the spare cell too.
             for (int i = changed; i < 4; ++i) {
                 step.dst[i] = kSpare;
                 step.src[i] = 0;
@@ -225,7 +226,7 @@ MoveTable makeMoveTable() {
 void applyPresses(Cells &cells, const std::uint8_t *presses, int count, View &view) {
     static const MoveTable table = makeMoveTable();
     const Place *place = &table.places[static_cast<std::size_t>(placeOf(cells, kSlabLeft))];
-    std::array<std::uint8_t, kCellCount + 4> c{}; // the board and the spare cells
+    std::array<std::uint8_t, kCellCount + 1> c{}; // the board and the spare cell
     std::memcpy(c.data(), cells.data(), kCellCount);
     struct Report {
         std::uint8_t cell, picture;
