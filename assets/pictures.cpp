@@ -2,14 +2,12 @@
 
 #include "outlines.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include <array>
 #include <cmath>
-#include <mutex>
 
 namespace lemvaro {
 

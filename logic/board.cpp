@@ -20,44 +20,9 @@ void picture(const Cells &cells, int k, View &view) {
     view.setTilePicture(k, cells[k]);
 }
 
-// Where a press on x looks for the slab: the cells above, below, right and left of x, or x
-// itself where that neighbour is off the board or outside x's row.
-struct Around {
-    std::uint8_t above, below, next, prev;
-};
-
-constexpr std::array<Around, kCellCount> kAround = [] {
-    std::array<Around, kCellCount> around{};
-    for (int x = 0; x < kCellCount; ++x) {
-        const int col = x % kColumns;
-        around[x].above = static_cast<std::uint8_t>(x >= kColumns ? x - kColumns : x);
-        around[x].below = static_cast<std::uint8_t>(x < kCellCount - kColumns ? x + kColumns : x);
-        around[x].next = static_cast<std::uint8_t>(col < kColumns - 2 ? x + 1 : x);
-        around[x].prev = static_cast<std::uint8_t>(col > 1 ? x - 1 : x);
-    }
-    return around;
-}();
-
-// Whether any of the four tests in applyMove would fire for a press on x. Most presses of a
-// shuffle touch nothing, and random presses make the row and column tests unpredictable
-// branches; this asks the same questions without branching. A neighbour that is x itself
-// never counts, as x cannot be its own neighbour.
-bool touchesSlab(const Cells &c, int x) {
-    const Around &a = kAround[x];
-    // Combined as bits, so that no test short-circuits into a branch.
-    using B = unsigned;
-    const B hits = (B(a.above != x) & B(c[a.above] >= kSlabLeft)) |
-                   (B(a.below != x) & B(c[a.below] >= kSlabLeft)) |
-                   (B(a.next != x) & B(c[a.next] == kSlabLeft)) |
-                   (B(a.prev != x) & B(c[a.prev] == kSlabRight));
-    return hits != 0;
-}
-
 } // namespace
 
 void applyMove(Cells &c, int x, View &view) {
-    if (!touchesSlab(c, x))
-        return;
     // The four tests run in this order and each sees what the earlier ones left; the slab
     // cannot touch x in two ways at once, so at most one of them changes anything.
     if (x - 7 > -1) {
@@ -265,36 +230,13 @@ void applyPresses(Cells &cells, const std::uint8_t *presses, int count, View &vi
     std::memcpy(cells.data(), c.data(), kCellCount);
 }
 
-namespace {
-
-// Cells 0..25 as three words and a half word, for comparing them at a stroke.
-struct LetterWords {
-    std::uint64_t a, b, c;
-    std::uint16_t d;
-};
-
-LetterWords letterWords(const Cells &cells) {
-    static_assert(kLetterCount == 3 * 8 + 2);
-    LetterWords w;
-    std::memcpy(&w.a, cells.data(), 8);
-    std::memcpy(&w.b, cells.data() + 8, 8);
-    std::memcpy(&w.c, cells.data() + 16, 8);
-    std::memcpy(&w.d, cells.data() + 24, 2);
-    return w;
-}
-
-const LetterWords kSolvedWords = letterWords(solvedCells());
-
-} // namespace
-
 int solvedTest(const Cells &cells) {
-    // A..Z must stand in cells 0..25 in order. Cells 26 and 27 need no look: with every letter
-    // in place only the slab is left for them. The 26 cells are compared as words rather than
-    // one by one: the answer is the same, and the shuffle asks after each of its presses.
-    const LetterWords w = letterWords(cells);
-    const bool same = ((w.a ^ kSolvedWords.a) | (w.b ^ kSolvedWords.b) | (w.c ^ kSolvedWords.c) |
-                       static_cast<std::uint64_t>(w.d ^ kSolvedWords.d)) == 0;
-    return same ? 1 : 0;
+    // Cells 26 and 27 need no look: with A..Z in place only the slab is left for them.
+    for (int i = 0; i < kLetterCount; ++i) {
+        if (cells[i] != i)
+            return 0;
+    }
+    return 1;
 }
 
 bool isWellFormed(const Cells &cells) {

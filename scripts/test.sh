@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the debug build, and the same
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, then builds and runs every test: the debug build, the same tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, a minute of fuzzing, and a
+# round trip of the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -142,9 +142,9 @@ void Form1::Form_Load() {
     centreOnScreen();
     m_game.playing = 0;
     m_game.elapsed = 0;
+    m_game.cells = solvedCells();
     for (int i = 0; i < kCellCount; ++i) {
-        m_game.cells[i] = static_cast<std::uint8_t>(i);
-        m_pictureOf[i] = i;
+        m_pictureOf[i] = m_game.cells[i];
         showPicture(i);
     }
     m_game.solved = solvedTest(m_game.cells);

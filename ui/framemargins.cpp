@@ -44,10 +44,6 @@ bool supportedByWindowManager(xcb_connection_t *c, xcb_window_t root, xcb_atom_t
     return false;
 }
 
-} // namespace
-
-namespace {
-
 xcb_connection_t *connection() {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
