@@ -10,6 +10,7 @@ packages=(
     xvfb openbox xdotool x11-utils imagemagick python3 python3-xlib
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev valgrind strace
+    g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
