@@ -29,12 +29,6 @@ Cells solvedCells();
 // `cells` must be well-formed (see isWellFormed), as every board the game makes is.
 void applyMove(Cells &cells, int x, View &view);
 
-// applyMove for each of presses[0..count) in turn (each 0..27), with the same calls to `view`
-// in the same order, but quicker over a long run of presses such as a shuffle: the moves are
-// looked up in a table made once from applyMove. The calls come in batches after the moves
-// they report, so `view` must not read `cells` itself. `cells` must be well-formed.
-void applyPresses(Cells &cells, const std::uint8_t *presses, int count, View &view);
-
 // 1 when A..Z stand in cells 0..25 in order, else 0.
 int solvedTest(const Cells &cells);
 

@@ -3,9 +3,11 @@
 #include "random.h"
 #include "view.h"
 
-#include <cstdint>
-
 namespace lemvaro {
+
+void reset(Game &game) {
+    game = Game{};
+}
 
 void idou(Game &game, int x, View &view) {
     applyMove(game.cells, x, view);
@@ -36,19 +38,9 @@ void start(Game &game, RandomSource &random, View &view) {
     view.setClockTimerEnabled(true);
     for (int k = 0; k < kCellCount; ++k)
         view.setTileVisible(k, false);
-    // 10,000 random presses. Nobody is playing, so none of them can end a game: each is a
-    // plain move, and the solved test needs to run only after the last.
-    constexpr int kBatch = 500;
-    static_assert(kShufflePresses % kBatch == 0);
-    float draws[kBatch];
-    std::uint8_t presses[kBatch];
-    for (int done = 0; done < kShufflePresses; done += kBatch) {
-        random.fill(draws, kBatch);
-        for (int i = 0; i < kBatch; ++i)
-            presses[i] = static_cast<std::uint8_t>(shuffleCell(draws[i]));
-        applyPresses(game.cells, presses, kBatch, view);
-    }
-    game.solved = solvedTest(game.cells);
+    // Nobody is playing, so none of these presses can end a game.
+    for (int n = 0; n < kShufflePresses; ++n)
+        idou(game, shuffleCell(random.next()), view);
     for (int k = 0; k < kCellCount; ++k)
         view.setTileVisible(k, true);
     game.playing = 1;

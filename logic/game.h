@@ -20,6 +20,9 @@ struct Game {
     int elapsed = 0;             // whole seconds since the last start, 0..3599
 };
 
+// The game as the window opens: the solved board, no game running, the clock at zero.
+void reset(Game &game);
+
 // idou: the move. A press on cell x (0..27) applies the move rule, runs the solved test and,
 // when a running game has just been solved, ends it: clock off, message shown, beep.
 void idou(Game &game, int x, View &view);

@@ -32,7 +32,7 @@ Xoshiro128Plus::Xoshiro128Plus(std::uint64_t seed) {
         m_s[0] = 1;
 }
 
-float Xoshiro128Plus::draw() {
+float Xoshiro128Plus::next() {
     const std::uint32_t result = m_s[0] + m_s[3];
     const std::uint32_t t = m_s[1] << 9;
     m_s[2] ^= m_s[0];
@@ -43,15 +43,6 @@ float Xoshiro128Plus::draw() {
     m_s[3] = rotl(m_s[3], 11);
     // The top bits of xoshiro128+ are its best; 24 of them fill a float's mantissa exactly.
     return static_cast<float>(result >> 8) * 0x1.0p-24f;
-}
-
-float Xoshiro128Plus::next() {
-    return draw();
-}
-
-void Xoshiro128Plus::fill(float *out, int n) {
-    for (int i = 0; i < n; ++i)
-        out[i] = draw();
 }
 
 std::uint64_t clockSeed() {

@@ -9,11 +9,6 @@ class RandomSource {
   public:
     virtual ~RandomSource() = default;
     virtual float next() = 0;
-    // n draws at once, the same as n calls of next(); a generator may do it faster.
-    virtual void fill(float *out, int n) {
-        for (int i = 0; i < n; ++i)
-            out[i] = next();
-    }
 };
 
 // A small, fast generator (xoshiro128+ seeded through splitmix64). Each draw takes the top
@@ -23,11 +18,8 @@ class Xoshiro128Plus final : public RandomSource {
   public:
     explicit Xoshiro128Plus(std::uint64_t seed);
     float next() override;
-    void fill(float *out, int n) override;
 
   private:
-    float draw();
-
     std::uint32_t m_s[4];
 };
 

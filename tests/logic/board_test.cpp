@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-#include <set>
 #include <vector>
 
 namespace lemvaro {
@@ -156,34 +154,6 @@ TEST(MoveRule, MovingBackRestoresTheBoard) {
         ASSERT_NE(cells, solvedCells());
         applyMove(cells, c.back, view);
         EXPECT_EQ(cells, solvedCells()) << c.there << " then " << c.back;
-    }
-}
-
-TEST(MoveRule, ManyPressesAtOnceMatchOneAtATime) {
-    // The quick run of presses must leave the same board and tell the view the same things in
-    // the same order as pressing one cell at a time, with the slab anywhere.
-    std::vector<Cells> boards = {solvedCells(), board(kMid)};
-    Cells walked = solvedCells(); // the slab wandered to many places by a long run of presses
-    std::mt19937 random(7);
-    NullView quiet;
-    for (int i = 0; i < 20; ++i) {
-        for (int j = 0; j < 500; ++j)
-            applyMove(walked, static_cast<int>(random() % kCellCount), quiet);
-        boards.push_back(walked);
-    }
-    for (const int count : {0, 1, 255, 256, 257, 3000}) {
-        for (const Cells &start : boards) {
-            std::vector<std::uint8_t> presses(static_cast<std::size_t>(count));
-            for (auto &p : presses)
-                p = static_cast<std::uint8_t>(random() % kCellCount);
-            Cells one = start, many = start;
-            RecordingView oneView, manyView;
-            for (auto p : presses)
-                applyMove(one, p, oneView);
-            applyPresses(many, presses.data(), count, manyView);
-            EXPECT_EQ(toString(many), toString(one)) << toString(start) << ", " << count;
-            EXPECT_EQ(manyView.calls, oneView.calls) << toString(start) << ", " << count;
-        }
     }
 }
 

@@ -71,6 +71,20 @@ TEST(Completion, APressThatMovesNothingStillCompletesASolvedBoard) {
     EXPECT_EQ(game.playing, 0);
 }
 
+TEST(Reset, PutsBackTheBoardAndStopsTheGame) {
+    Game game;
+    game.playing = 1;
+    game.elapsed = 42;
+    NullView view;
+    idou(game, 25, view); // Z jumps right: no longer solved
+    ASSERT_EQ(game.solved, 0);
+    reset(game);
+    EXPECT_EQ(game.cells, solvedCells());
+    EXPECT_EQ(game.solved, 1);
+    EXPECT_EQ(game.playing, 0);
+    EXPECT_EQ(game.elapsed, 0);
+}
+
 TEST(Start, ResetsHidesShufflesShowsAndPlays) {
     Game game;
     game.elapsed = 123;

@@ -140,14 +140,11 @@ void Form1::Form_Load() {
     if (!m_random)
         m_random = std::make_unique<Xoshiro128Plus>(clockSeed());
     centreOnScreen();
-    m_game.playing = 0;
-    m_game.elapsed = 0;
-    m_game.cells = solvedCells();
+    reset(m_game);
     for (int i = 0; i < kCellCount; ++i) {
         m_pictureOf[i] = m_game.cells[i];
         showPicture(i);
     }
-    m_game.solved = solvedTest(m_game.cells);
     // Row r, column c stands at (36 + 36c, 30 + 36r): the board spans (36, 30) to (288, 174).
     for (int i = 0; i < kCellCount; ++i) {
         tile[i]->setGeometry(36 + 36 * (i % kColumns), 30 + 36 * (i / kColumns), kPictureSize,
