@@ -16,7 +16,7 @@ from Xlib import X
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import XSession  # noqa: E402
+from xsession import WINE, XSession  # noqa: E402
 
 TITLE = " Lemvaro 1.2"
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
@@ -46,6 +46,7 @@ def play_and_close(x, proc, window_timeout=30, exit_timeout=60):
     return proc.returncode
 
 
+@unittest.skipIf(WINE, "strace and valgrind would watch Wine, not the program")
 class PrivateDisplayTest(unittest.TestCase):
     """Each test gets its own X display, window manager and all."""
 

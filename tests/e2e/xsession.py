@@ -4,6 +4,9 @@ Starts Xvfb at 96 dpi on a free display, openbox with its own configuration (no 
 bindings on client windows, so a synthetic click is never swallowed), and the program; finds
 its window with a real X client, sends real input through xdotool, and reads the screen back
 with XGetImage. Every process it starts is stopped by its own PID.
+
+LEMVARO_LAUNCHER=wine runs the Windows build (LEMVARO_BIN is lemvaro.exe) under Wine, in the
+prepared prefix that WINEPREFIX names; the prefix's wineserver is stopped with the session.
 """
 import os
 import shutil
@@ -15,6 +18,23 @@ import time
 from Xlib import X, Xatom, display as xdisplay, error as xerror
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# How the program is started: "" runs it as it is, "wine" runs a Windows program under Wine.
+LAUNCHER = os.environ.get("LEMVARO_LAUNCHER", "")
+WINE = LAUNCHER == "wine"
+WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=d"}
+
+
+def launched(argv):
+    """The command line that starts the program (or a tool built with it) `argv` names."""
+    return ["wine", *argv] if WINE else list(argv)
+
+
+def launch_env():
+    """What the launcher needs in the environment, over the caller's own."""
+    env = dict(os.environ)
+    if WINE:
+        env.update(WINE_ENV)
+    return env
 
 
 def free_display():
@@ -37,6 +57,10 @@ class XSession:
             self.env.pop(var, None)
         self.env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp,
                         HOME=self.tmp, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
+        if WINE:
+            if not os.path.isfile(os.path.join(os.environ.get("WINEPREFIX", ""), "system.reg")):
+                raise RuntimeError("LEMVARO_LAUNCHER=wine needs WINEPREFIX, a prepared prefix")
+            self.env.update(WINE_ENV)
         try:
             self._start()
         except BaseException:
@@ -72,13 +96,22 @@ class XSession:
         # openbox places a new window under the pointer: park it in a corner.
         self.xdotool("mousemove", "3", "3")
 
+    def set_scale(self, scale):
+        """Desktop scaling for the Windows build: Wine's DPI, read by programs that start later."""
+        if WINE:
+            subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                            "/t", "REG_DWORD", "/d", str(round(96 * scale)), "/f"],
+                           env=self.env, check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
 
     def start_program(self, argv, env=None):
+        """Starts the program, or a tracer around it, through the launcher."""
         run_env = dict(self.env)
         run_env.update(env or {})
-        return self._spawn(argv, env=run_env)
+        return self._spawn(launched(argv), env=run_env)
 
     def client_windows(self):
         atom = self.d.intern_atom("_NET_CLIENT_LIST")
@@ -150,6 +183,10 @@ class XSession:
         self.xdotool("mousemove", "3", "3")
 
     def close(self):
+        if WINE:
+            # The prefix's own server and the Windows processes it keeps (this display's).
+            subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.send_signal(signal.SIGTERM)

@@ -1,0 +1,20 @@
+// The Windows program's entry: makes the window and runs the message loop until it closes.
+#include "form1.h"
+
+#include <commctrl.h>
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    lemvaro::Form1 window;
+    if (!window.create(instance))
+        return 1;
+    ShowWindow(window.window(), show);
+    UpdateWindow(window.window());
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
