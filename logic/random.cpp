@@ -20,16 +20,14 @@ std::uint32_t rotl(std::uint32_t x, int k) {
 } // namespace
 
 Xoshiro128Plus::Xoshiro128Plus(std::uint64_t seed) {
-    // splitmix64 never yields an all-zero state from any seed in practice; guard anyway,
-    // since xoshiro would then give zeros forever.
+    // splitmix64 maps its counter one to one, so two draws in a row are never both zero and the
+    // state (which xoshiro must never have all zero) is never all zero.
     const std::uint64_t a = splitmix64(seed);
     const std::uint64_t b = splitmix64(seed);
     m_s[0] = static_cast<std::uint32_t>(a);
     m_s[1] = static_cast<std::uint32_t>(a >> 32);
     m_s[2] = static_cast<std::uint32_t>(b);
     m_s[3] = static_cast<std::uint32_t>(b >> 32);
-    if ((m_s[0] | m_s[1] | m_s[2] | m_s[3]) == 0)
-        m_s[0] = 1;
 }
 
 float Xoshiro128Plus::next() {

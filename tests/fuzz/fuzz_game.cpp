@@ -2,6 +2,7 @@
 // and checks after every step what must always hold.
 #include "fake_view.h"
 #include "game.h"
+#include "invariants.h"
 #include "random.h"
 #include "scripted_random.h"
 
@@ -40,39 +41,6 @@ class Bytes {
     std::size_t m_pos = 0;
 };
 
-bool clockTextWellFormed(const std::string &t) {
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return t.size() == 5 && digit(t[0]) && digit(t[1]) && t[2] == ':' && digit(t[3]) &&
-           digit(t[4]) && t[3] <= '5';
-}
-
-void check(const Game &game, const test::ScreenView &screen, int beepsBefore, int playingBefore,
-           bool messageBefore) {
-    if (!isWellFormed(game.cells))
-        fail("the board is not a permutation with the slab in one piece", game);
-    for (int k = 0; k < kCellCount; ++k) {
-        const int v = game.cells[k];
-        if (v < kLetterCount && (k % kColumns) % 2 != (v % kColumns) % 2)
-            fail("a letter changed the parity of its column", game);
-        if (screen.pictures[k] != v)
-            fail("a tile shows the wrong picture", game);
-    }
-    if (game.elapsed < 0 || game.elapsed > kClockLimit)
-        fail("the clock left 0..3599", game);
-    if (!clockTextWellFormed(screen.clock))
-        fail("the clock text is not mm:ss", game);
-    if (game.solved != solvedTest(game.cells))
-        fail("solved does not match the board", game);
-    if (screen.beeps != beepsBefore) {
-        if (screen.beeps != beepsBefore + 1)
-            fail("one step completed more than once", game);
-        if (playingBefore != 1 || game.playing != 0)
-            fail("a completion while no game was running", game);
-        if (!screen.message || screen.timer || messageBefore)
-            fail("a completion without the message, or with the clock running", game);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -80,9 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Game game;
     test::ScreenView screen;
     while (!in.empty()) {
-        const int beepsBefore = screen.beeps;
-        const int playingBefore = game.playing;
-        const bool messageBefore = screen.message;
+        const test::StepWatch step(game, screen);
         const std::uint8_t op = in.byte();
         switch (op % 8) {
         case 0:
@@ -127,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
         }
-        check(game, screen, beepsBefore, playingBefore, messageBefore);
+        const std::string broken = step.brokenPromise();
+        if (!broken.empty())
+            fail(broken.c_str(), game);
     }
     return 0;
 }

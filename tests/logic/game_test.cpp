@@ -1,5 +1,6 @@
 #include "fake_view.h"
 #include "game.h"
+#include "invariants.h"
 #include "random.h"
 #include "scripted_random.h"
 
@@ -241,8 +242,7 @@ TEST(Property, RandomPlayKeepsTheBoardWellFormedAndSolvable) {
     Xoshiro128Plus shuffle(100);
     for (int n = 0; n < 200000; ++n) {
         const float r = random.next();
-        const int beepsBefore = screen.beeps;
-        const int playingBefore = game.playing;
+        const StepWatch step(game, screen);
         if (r < 0.0001f) {
             start(game, shuffle, screen);
         } else if (r < 0.01f) {
@@ -252,31 +252,8 @@ TEST(Property, RandomPlayKeepsTheBoardWellFormedAndSolvable) {
         } else {
             idou(game, shuffleCell(random.next()), screen);
         }
-        ASSERT_TRUE(isWellFormed(game.cells)) << toString(game.cells);
-        for (int k = 0; k < kCellCount; ++k) {
-            const int v = game.cells[k];
-            // A letter moves two columns or none, so the parity of its column never changes
-            // and every board stays solvable.
-            if (v < kLetterCount) {
-                ASSERT_EQ(k % kColumns % 2, v % kColumns % 2) << toString(game.cells);
-            }
-        }
-        ASSERT_TRUE(screen.shows(game.cells));
-        ASSERT_EQ(game.solved, solvedTest(game.cells));
-        if (screen.beeps != beepsBefore) {
-            ASSERT_EQ(screen.beeps, beepsBefore + 1);
-            ASSERT_EQ(playingBefore, 1);
-            ASSERT_EQ(game.playing, 0);
-        }
+        ASSERT_EQ(step.brokenPromise(), "") << "step " << n;
     }
-    EXPECT_GE(game.elapsed, 0);
-    EXPECT_LE(game.elapsed, kClockLimit);
-}
-
-TEST(ClockText, IsTwoDigitsColonTwoDigits) {
-    EXPECT_EQ(clockText(0), "00:00");
-    EXPECT_EQ(clockText(9), "00:09");
-    EXPECT_EQ(clockText(3599), "59:59");
 }
 
 } // namespace

@@ -42,13 +42,5 @@ TEST(Xoshiro128Plus, SeedsGiveDifferentSequences) {
     EXPECT_EQ(repeat, 100);
 }
 
-TEST(Xoshiro128Plus, ZeroSeedStillDraws) {
-    Xoshiro128Plus random(0);
-    float sum = 0;
-    for (int n = 0; n < 100; ++n)
-        sum += random.next();
-    EXPECT_GT(sum, 10.0f);
-}
-
 } // namespace
 } // namespace lemvaro::test

@@ -2,6 +2,7 @@
 // any key, starts and clock ticks. Nothing may crash, and the board on screen must always be
 // the board in the game.
 #include "form1.h"
+#include "invariants.h"
 #include "pictures.h"
 
 #include <QApplication>
@@ -91,14 +92,12 @@ TEST(RandomPlay, AHundredThousandEventsLeaveTheScreenTrue) {
         if (n % 5000 == 0) {
             ASSERT_TRUE(screenIsTrue()) << "after " << n << " events";
         }
-        ASSERT_TRUE(isWellFormed(form.game().cells));
+        ASSERT_EQ(brokenPromise(form.game()), "") << "after " << n << " events";
     }
     EXPECT_TRUE(screenIsTrue());
     // The storm really played: mouse presses and letter keys moved tiles thousands of times.
     EXPECT_GT(moves, 2000);
     EXPECT_GT(keyMoves, 1000);
-    EXPECT_GE(form.game().elapsed, 0);
-    EXPECT_LE(form.game().elapsed, kClockLimit);
     std::printf("%d random events in %.1f s\n", kEvents, clock.elapsed() / 1000.0);
 }
 
