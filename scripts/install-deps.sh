@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
     xvfb openbox xdotool x11-utils imagemagick python3 python3-xlib
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian man-db
     clang libclang-rt-14-dev valgrind strace
     g++-mingw-w64-x86-64-posix googletest wine wine64
 )
