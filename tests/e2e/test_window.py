@@ -13,12 +13,16 @@ import time
 import unittest
 
 from Xlib import X, Xatom
+from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from solver import press, solve  # noqa: E402
+from xkbbell import BellCounter  # noqa: E402
 from xsession import WINE, XSession, launch_env, launched  # noqa: E402
 
 TITLE = " Lemvaro 1.2"
+RED = (255, 0, 0)
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "")
 BG = (255, 192, 128)
@@ -113,6 +117,15 @@ class ProgramTest(unittest.TestCase):
         self.x.click(self.left + round((36 + 36 * (k % 7) + 18) * r),
                      self.top + round((30 + 36 * (k // 7) + 18) * r), button)
 
+    def quick_press(self, k):
+        """A click on cell k through XTest, with no pause: for long runs of presses."""
+        r, d = self.ratio(), self.x.d
+        xtest.fake_input(d, X.MotionNotify, x=self.left + round((36 + 36 * (k % 7) + 18) * r),
+                         y=self.top + round((30 + 36 * (k // 7) + 18) * r))
+        xtest.fake_input(d, X.ButtonPress, 1)
+        xtest.fake_input(d, X.ButtonRelease, 1)
+        d.sync()
+
     # Every scale: the outer frame is centred, in the screen's own pixels.
     def test_outer_frame_is_centred_on_the_screen(self):
         if WINE and self.ratio() != 1:
@@ -206,6 +219,36 @@ class WindowTest(ProgramTest):
         gaps = [b - a for a, b in zip(changes, changes[1:])]
         for gap in gaps:
             self.assertAlmostEqual(gap, 1.0, delta=0.25)
+
+    def test_a_won_game_shows_the_message_beeps_and_stops_the_clock(self):
+        bells = BellCounter(self.x.name)
+        self.addCleanup(bells.close)
+        clock = lambda: self.grab(240, 240, 57, 25)  # noqa: E731
+        message = lambda: self.grab(88, 192, 169, 25)  # noqa: E731
+        self.x.click(self.left + 160, self.top + 248)  # start
+        self.wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
+                      "a shuffled board")
+        shuffled = self.board()
+        presses = solve(shuffled)
+        # Every press but the last: the board is one move from order and nothing has rung.
+        almost = shuffled
+        for k in presses[:-1]:
+            self.quick_press(k)
+            almost = press(almost, k)
+        self.wait_for(lambda: self.board() == almost, "the board one press from order",
+                      timeout=60)
+        self.assertEqual(bells.poll(), 0)
+        self.assertTrue(all(p == BG for row in message() for p in row))
+        self.quick_press(presses[-1])
+        self.wait_for(lambda: self.board() == list(range(28)), "the board in order")
+        self.assertTrue(bells.wait_for(1, timeout=5), "no bell rang")
+        self.wait_for(lambda: sum(p == RED for row in message() for p in row) > 50,
+                      "\"Congratulations!\" in red")
+        # The clock has stopped: it reads the same two seconds later, and no second bell rang.
+        stopped = clock()
+        time.sleep(2.2)
+        self.assertEqual(clock(), stopped)
+        self.assertEqual(bells.poll(), 1)
 
 
 class HighDensityTest(ProgramTest):
