@@ -11,6 +11,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev file lintian man-db
     clang libclang-rt-14-dev valgrind strace
     g++-mingw-w64-x86-64-posix googletest wine wine64
+    emscripten
 )
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
