@@ -4,10 +4,10 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkgconf
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxkbcommon-x11-dev libxcb-xkb-dev
     libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic
-    xvfb openbox xdotool x11-utils imagemagick python3 python3-xlib
+    xvfb openbox xdotool x11-utils x11-xkb-utils imagemagick python3 python3-xlib
     desktop-file-utils appstream dpkg-dev file lintian man-db
     clang libclang-rt-14-dev valgrind strace
     g++-mingw-w64-x86-64-posix googletest wine wine64

@@ -149,6 +149,11 @@ class XSession:
             return False
         return w.get_full_property(extents, Xatom.CARDINAL) is not None
 
+    def active_window(self):
+        """The id of the window the window manager made active, or None."""
+        prop = self.root.get_full_property(self.d.intern_atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
+        return prop.value[0] if prop and len(prop.value) else None
+
     def root_position(self, window):
         t = window.translate_coords(self.root, 0, 0)
         return -t.x, -t.y

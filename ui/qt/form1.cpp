@@ -225,8 +225,9 @@ void Form1::picturesForScreen() {
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Command1 && event->type() == QEvent::KeyPress) {
+        // Held keys repeat their key-downs, as a desktop's do.
         const auto *key = static_cast<QKeyEvent *>(event);
-        Command1_KeyDown(key->key(), key->modifiers());
+        Command1_KeyDown(m_keyCodes.keyCode(*key), key->modifiers());
     }
     // The button still sees the key: Space and Return click it.
     return QWidget::eventFilter(watched, event);
@@ -242,7 +243,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command1_KeyDown(int KeyCode, Qt::KeyboardModifiers) {
-    // Letter keys report Qt::Key_A..Key_Z, the codes of 'A'..'Z', with or without Shift.
+    // Letter keys report 'A'..'Z' whatever the layout and the modifiers held.
     Kb(m_game, KeyCode, *this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "framemargins.h"
 #include "game.h"
+#include "keycodes.h"
 #include "random.h"
 #include "view.h"
 
@@ -62,6 +63,7 @@ class Form1 : public QWidget, private View {
 
     Game m_game;
     FrameMarginsProbe m_frameProbe;
+    KeyCodes m_keyCodes; // the key code of a key-down, on every keyboard layout
     std::unique_ptr<RandomSource> m_random;
     std::function<void()> m_beeper;
 

@@ -1,0 +1,124 @@
+"""The board as the tests see it: the move rule in Python, the screen read back as a board,
+and real key presses by physical keycode through XTest.
+
+Values are cell values: 0..25 the letters A..Z, 26 and 27 the slab's left and right halves.
+"""
+import os
+import subprocess
+import tempfile
+import time
+
+from Xlib import X
+from Xlib.ext import xtest
+
+SOLVED = tuple(range(28))
+
+
+def press(cells, x):
+    """The board after a press on cell x (the game's move rule)."""
+    c = list(cells)
+    if x - 7 > -1:
+        if c[x - 7] == 26:
+            c[x - 7], c[x - 6], c[x], c[x + 1] = c[x], c[x + 1], 26, 27
+        if c[x - 7] == 27:
+            c[x - 7], c[x - 8], c[x], c[x - 1] = c[x], c[x - 1], 27, 26
+    if x + 7 < 28:
+        if c[x + 7] == 26:
+            c[x + 7], c[x + 8], c[x], c[x + 1] = c[x], c[x + 1], 26, 27
+        if c[x + 7] == 27:
+            c[x + 7], c[x + 6], c[x], c[x - 1] = c[x], c[x - 1], 27, 26
+    if x % 7 < 5 and c[x + 1] == 26:
+        c[x + 2], c[x], c[x + 1] = c[x], 26, 27
+    if x % 7 > 1 and c[x - 1] == 27:
+        c[x - 2], c[x], c[x - 1] = c[x], 27, 26
+    return tuple(c)
+
+
+def press_letter(cells, letter):
+    """The board after the key of `letter` ('A'..'Z')."""
+    return press(cells, cells.index(ord(letter) - 65))
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = data.split(maxsplit=4)
+    assert parts[0] == b"P6", path
+    w, h = int(parts[1]), int(parts[2])
+    return w, h, parts[4][: w * h * 3]
+
+
+class ScreenBoard:
+    """Reads which picture each tile shows, from the screen's pixels."""
+
+    def __init__(self, tool, root):
+        self.root = root
+        out = tempfile.mkdtemp(prefix="lemvaro-tiles-")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        subprocess.run([tool, "--tiles", out, "1"], check=True, env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Each picture as the screen holds it: 36 rows of BGRX pixels.
+        self.value_of = {}
+        for v in range(28):
+            w, h, rgb = read_ppm(os.path.join(out, f"tile-{v}.ppm"))
+            bgrx = bytearray()
+            for i in range(0, len(rgb), 3):
+                bgrx += bytes((rgb[i + 2], rgb[i + 1], rgb[i], 0))
+            self.value_of[bytes(bgrx)] = v
+            os.remove(os.path.join(out, f"tile-{v}.ppm"))
+        os.rmdir(out)
+
+    def read(self, left, top):
+        """The board of the window whose client area is at (left, top); None for a tile that
+        shows no picture."""
+        raw = self.root.get_image(left + 36, top + 30, 252, 144, X.ZPixmap, 0xFFFFFFFF).data
+        board = []
+        for k in range(28):
+            x0, y0 = 36 * (k % 7), 36 * (k // 7)
+            tile = bytearray()
+            for y in range(y0, y0 + 36):
+                row = (y * 252 + x0) * 4
+                tile += raw[row:row + 36 * 4]
+            # The server's padding byte varies: compare colours only.
+            for i in range(3, len(tile), 4):
+                tile[i] = 0
+            board.append(self.value_of.get(bytes(tile)))
+        return tuple(board)
+
+
+# The keycodes of modifier keys on a PC keyboard, as X numbers them.
+MODIFIER_KEYCODES = {"shift": 50, "ctrl": 37, "alt": 64, "altgr": 108}
+CAPS_LOCK = 66
+
+
+def key(d, keycode, modifiers=()):
+    """Press and release one physical key through XTest, with modifiers held (or Caps Lock
+    on: "caps")."""
+    held = [MODIFIER_KEYCODES[m] for m in modifiers if m != "caps"]
+    caps = "caps" in modifiers
+    if caps:
+        _tap(d, CAPS_LOCK)
+    for code in held:
+        xtest.fake_input(d, X.KeyPress, code)
+    _tap(d, keycode)
+    for code in reversed(held):
+        xtest.fake_input(d, X.KeyRelease, code)
+    if caps:
+        _tap(d, CAPS_LOCK)
+    d.sync()
+
+
+def _tap(d, keycode):
+    xtest.fake_input(d, X.KeyPress, keycode)
+    xtest.fake_input(d, X.KeyRelease, keycode)
+
+
+def wait_for(condition, what, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.01)

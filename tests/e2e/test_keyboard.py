@@ -1,0 +1,152 @@
+"""Letter keys on every keyboard layout, pressed as physical keys through XTest.
+
+The layout is switched on the test's own X server with setxkbmap while the program runs; each
+key is sent by its keycode, never by a keysym (a keysym would make xdotool remap a spare key
+and so hide what a layout really does). The board on the screen shows what the key meant.
+"""
+import os
+import subprocess
+import sys
+import unittest
+
+from Xlib import X
+from Xlib.ext import xtest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from board import SOLVED, ScreenBoard, key, press, press_letter, wait_for  # noqa: E402
+from xsession import XSession  # noqa: E402
+
+TITLE = " Lemvaro 1.2"
+BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
+TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "")
+SANITIZED = os.environ.get("LEMVARO_SANITIZED") == "1"
+
+# (layout, variant, keycode, modifiers, the letter the key means). From the solved board the
+# letters T, U and Z move; None means the key is no letter that moves there, although a
+# US keyboard has T, U or Z at that place.
+KEYS = [
+    ("us", "", 28, (), "T"),
+    ("us", "", 52, ("shift",), "Z"),
+    ("us", "", 30, ("ctrl",), "U"),
+    ("us", "", 52, ("alt",), "Z"),
+    ("us", "", 28, ("caps",), "T"),
+    ("fr", "", 25, (), "Z"),          # AZERTY's Z is a US keyboard's W
+    ("fr", "", 52, (), None),         # and its W is where a US keyboard has Z
+    ("fr", "", 25, ("altgr",), "Z"),
+    ("fr", "", 30, ("shift", "ctrl"), "U"),
+    ("fr", "", 28, ("caps",), "T"),
+    ("de", "", 29, (), "Z"),          # QWERTZ
+    ("de", "", 52, (), None),         # Y
+    ("de", "", 29, ("altgr",), "Z"),
+    ("de", "", 28, ("altgr", "shift"), "T"),
+    ("de", "", 30, ("caps",), "U"),
+    ("us", "dvorak", 61, (), "Z"),    # Dvorak's Z is on the US slash key
+    ("us", "dvorak", 45, ("shift",), "T"),
+    ("us", "dvorak", 41, ("ctrl",), "U"),
+    ("us", "dvorak", 52, (), None),   # ';'
+    ("us", "dvorak", 28, (), None),   # Y
+    ("ru", "", 52, (), "Z"),          # Я: the US letter of the same key
+    ("ru", "", 28, ("shift",), "T"),
+    ("ru", "", 30, ("ctrl",), "U"),
+    ("ru", "", 52, ("alt",), "Z"),
+    ("ru", "", 28, ("caps",), "T"),
+    ("gr", "", 52, (), "Z"),          # Ζ
+    ("gr", "", 30, ("shift",), "U"),
+    ("gr", "", 28, ("altgr",), "T"),
+    ("gr", "", 52, ("caps",), "Z"),
+]
+# The sanitizer build runs a few rows only: one per layout.
+REDUCED = [row for i, row in enumerate(KEYS) if i in (1, 5, 6, 12, 15, 18, 20, 27)]
+
+SPACE, RETURN = 65, 36
+
+
+class KeyboardTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession()
+        cls.screen = ScreenBoard(TOOL, cls.x.root)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    def setUp(self):
+        self.layout("us")
+        self.proc = self.x.start_program([BIN])
+        self.window = self.x.wait_for_window(TITLE, pid=self.proc.pid)
+        wait_for(lambda: self.x.active_window() == self.window.id, "the window to take the keyboard")
+        wait_for(lambda: self.board() == SOLVED, "the solved board on the screen")
+
+    def tearDown(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(timeout=20)
+        self.x.procs.remove(self.proc)
+
+    def layout(self, layout, variant=""):
+        argv = ["setxkbmap", "-layout", layout]
+        if variant:
+            argv += ["-variant", variant]
+        subprocess.run(argv, env=self.x.env, check=True)
+
+    def board(self):
+        left, top = self.x.root_position(self.window)
+        return self.screen.read(left, top)
+
+    def show(self, expected, what):
+        wait_for(lambda: self.board() == expected, what)
+
+    def click(self, k):
+        left, top = self.x.root_position(self.window)
+        self.x.click(left + 36 + 36 * (k % 7) + 18, top + 30 + 36 * (k // 7) + 18)
+
+    def test_letter_keys_on_every_layout(self):
+        for layout, variant, keycode, modifiers, letter in (REDUCED if SANITIZED else KEYS):
+            with self.subTest(layout=layout, variant=variant, keycode=keycode,
+                              modifiers=modifiers, letter=letter):
+                self.layout(layout, variant)
+                key(self.x.d, keycode, modifiers)
+                if letter:
+                    moved = press_letter(SOLVED, letter)
+                    self.show(moved, f"{letter} to move")
+                    # Its tile pressed with the mouse goes back.
+                    self.click(moved.index(ord(letter) - 65))
+                else:
+                    # Z's tile pressed with the mouse after the key: had the key moved T, U or
+                    # Z, the board would show something else now.
+                    self.click(25)
+                    self.show(press(SOLVED, 25), "Z pressed after the key")
+                    self.click(27)
+                self.show(SOLVED, "the solved board again")
+
+    def test_a_held_key_repeats_its_press(self):
+        # T goes down at the press; each repeat moves it up or down again.
+        xtest.fake_input(self.x.d, X.KeyPress, 28)
+        self.x.d.sync()
+        try:
+            t_down = press_letter(SOLVED, "T")
+            self.show(t_down, "T to go down")
+            self.show(SOLVED, "T to come back up while its key is held")
+            self.show(t_down, "T to go down again while its key is held")
+        finally:
+            xtest.fake_input(self.x.d, X.KeyRelease, 28)
+            self.x.d.sync()
+
+    def test_space_and_return_start_a_game_on_a_russian_keyboard(self):
+        self.layout("ru")
+        before = SOLVED
+        for keycode in (SPACE, RETURN):
+            with self.subTest(keycode=keycode):
+                key(self.x.d, keycode)
+                # A new shuffle: every tile drawn, in another arrangement.
+                before = wait_for(lambda: self.board_other_than(before), "a shuffled board",
+                                  timeout=20)
+
+    def board_other_than(self, before):
+        board = self.board()
+        return board if None not in board and board != before else None
+
+
+if __name__ == "__main__":
+    unittest.main()
