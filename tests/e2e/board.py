@@ -1,4 +1,4 @@
-"""The board as the tests see it: the move rule in Python, the screen read back as a board,
+"""The board as the tests see it: the screen read back as a board,
 and real key presses by physical keycode through XTest.
 
 Values are cell values: 0..25 the letters A..Z, 26 and 27 the slab's left and right halves.
@@ -11,27 +11,14 @@ import time
 from Xlib import X
 from Xlib.ext import xtest
 
+import solver
+
 SOLVED = tuple(range(28))
 
 
 def press(cells, x):
     """The board after a press on cell x (the game's move rule)."""
-    c = list(cells)
-    if x - 7 > -1:
-        if c[x - 7] == 26:
-            c[x - 7], c[x - 6], c[x], c[x + 1] = c[x], c[x + 1], 26, 27
-        if c[x - 7] == 27:
-            c[x - 7], c[x - 8], c[x], c[x - 1] = c[x], c[x - 1], 27, 26
-    if x + 7 < 28:
-        if c[x + 7] == 26:
-            c[x + 7], c[x + 8], c[x], c[x + 1] = c[x], c[x + 1], 26, 27
-        if c[x + 7] == 27:
-            c[x + 7], c[x + 6], c[x], c[x - 1] = c[x], c[x - 1], 27, 26
-    if x % 7 < 5 and c[x + 1] == 26:
-        c[x + 2], c[x], c[x + 1] = c[x], 26, 27
-    if x % 7 > 1 and c[x - 1] == 27:
-        c[x - 2], c[x], c[x - 1] = c[x], 27, 26
-    return tuple(c)
+    return tuple(solver.press(cells, x))
 
 
 def press_letter(cells, letter):
