@@ -377,10 +377,25 @@ QString accessibleName(QObject *object) {
 
 TEST_F(Form1Test, AScreenReaderCanReadAndPlayTheBoard) {
     open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
-    for (int k = 0; k < kCellCount; ++k) {
-        const QString expected = k < 26 ? QString(QChar('A' + k)) : QStringLiteral("slab");
-        EXPECT_EQ(accessibleName(tile(k)), expected) << k;
+    // The window is a frame; its controls come in reading order, the board cell by cell.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    ASSERT_EQ(window->childCount(), kCellCount + 4);
+    QStringList names;
+    for (int i = 0; i < window->childCount(); ++i) {
+        EXPECT_EQ(window->indexOfChild(window->child(i)), i);
+        names << window->child(i)->text(QAccessible::Name);
     }
+    QStringList expected;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        expected << QString(QChar(c));
+    expected << QStringLiteral("slab, left half") << QStringLiteral("slab, right half")
+             << QStringLiteral("Congratulations!") << QStringLiteral("start")
+             << QStringLiteral("00:00")
+             << form->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(window->child(0)->object(), tile(0));
     EXPECT_EQ(accessibleName(command1), QStringLiteral("start"));
     EXPECT_EQ(accessibleName(jikan), QStringLiteral("00:00"));
 
@@ -391,7 +406,8 @@ TEST_F(Form1Test, AScreenReaderCanReadAndPlayTheBoard) {
     ASSERT_NE(z->actionInterface(), nullptr);
     z->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z");
-    EXPECT_EQ(accessibleName(tile(25)), QStringLiteral("slab"));
+    EXPECT_EQ(accessibleName(tile(25)), QStringLiteral("slab, left half"));
+    EXPECT_EQ(accessibleName(tile(26)), QStringLiteral("slab, right half"));
     EXPECT_EQ(accessibleName(tile(27)), QStringLiteral("Z"));
 }
 
@@ -403,6 +419,7 @@ TEST_F(Form1Test, TheClockAndTheCompletionMessageAreReadable) {
 
     QAccessibleInterface *message = QAccessible::queryAccessibleInterface(label2);
     ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->role(), QAccessible::AlertMessage);
     EXPECT_TRUE(message->state().invisible);
     QTest::mousePress(tile(27), Qt::LeftButton); // solves the board
     EXPECT_FALSE(message->state().invisible);

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "formaccessibility.h"
 #include "framemargins.h"
 #include "pictures.h"
 #include "tilelabel.h"
@@ -45,8 +46,11 @@ QFont gothic(int pixelSize, bool bold, bool vertical = false) {
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry,
                   const QColor &colour, const QFont &font) {
-    auto *label = new QLabel(text, parent);
+    // Named before it has a text: a screen reader may look at it as soon as it has one, and
+    // the message is told apart by its name.
+    auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
+    label->setText(text);
     label->setGeometry(geometry);
     label->setFixedSize(geometry.size());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -68,6 +72,7 @@ Form1::Form1(std::unique_ptr<RandomSource> random, QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_random(std::move(random)), m_beeper([] { QApplication::beep(); }) {
+    installFormAccessibility(); // before anything can ask what the window is
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" Lemvaro 1.2"));
     setWindowIcon(appIcon());
@@ -262,8 +267,9 @@ void Form1::showPicture(int cell) {
     const int v = m_pictureOf[cell];
     tile[cell]->setPixmap(abc[v]);
     // What a screen reader says of the tile follows what it shows.
-    tile[cell]->setAccessibleName(v < kLetterCount ? QString(QChar('A' + v))
-                                                   : QStringLiteral("slab"));
+    tile[cell]->setAccessibleName(v < kLetterCount    ? QString(QChar('A' + v))
+                                  : v == kLetterCount ? QStringLiteral("slab, left half")
+                                                      : QStringLiteral("slab, right half"));
 }
 
 void Form1::setTileVisible(int cell, bool visible) {
@@ -279,7 +285,8 @@ void Form1::setClockText(const std::string &text) {
 void Form1::setMessageVisible(bool visible) {
     Label2->setVisible(visible);
     if (visible) {
-        // Screen readers announce it as soon as it shows.
+        // An alert: screen readers announce it as soon as it shows. (Qt's AT-SPI bridge passes
+        // on the show, as the alert's state "showing", but not this event.)
         QAccessibleEvent alert(Label2, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
     }

@@ -1,0 +1,141 @@
+"""The game as a screen reader meets it: over the real AT-SPI bus, as Orca reads it.
+
+Runs inside its own D-Bus session (`dbus-run-session`), which starts the accessibility bus
+and its registry (at-spi2-core) when first asked; the program runs under Xvfb with openbox
+and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, and the test reads and plays it through pyatspi.
+"""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from solver import solve  # noqa: E402
+from xsession import XSession  # noqa: E402
+
+import gi  # noqa: E402
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+TITLE = " Lemvaro 1.2"
+BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
+LETTERS = [chr(65 + v) for v in range(26)] + ["slab, left half", "slab, right half"]
+
+
+def pump():
+    """Delivers the AT-SPI events that have arrived."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def wait_for(condition, what, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        pump()
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.02)
+
+
+class ScreenReaderTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+            raise unittest.SkipTest("needs a D-Bus session: run under dbus-run-session")
+        cls.events = []
+        pyatspi.Registry.registerEventListener(cls.events.append, "object:state-changed:showing")
+        cls.x = XSession()
+        cls.proc = cls.x.start_program([BIN], env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        cls.x.wait_for_window(TITLE, pid=cls.proc.pid)
+        cls.frame = wait_for(cls.find_frame, "the window on the accessibility bus")
+
+    @classmethod
+    def tearDownClass(cls):
+        pyatspi.Registry.deregisterEventListener(cls.events.append, "object:state-changed:showing")
+        cls.x.close()
+
+    @classmethod
+    def find_frame(cls):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is None:
+                continue
+            try:
+                if app.get_process_id() != cls.proc.pid:
+                    continue
+                # Every name asked of the program itself, not from a cache that the events
+                # bring up to date one by one: a board read half-updated is no board.
+                app.set_cache_mask(Atspi.Cache.NONE)
+                return next((w for w in app if w is not None and w.name == TITLE), None)
+            except GLib.Error:
+                continue
+        return None
+
+    def children(self):
+        return [self.frame.getChildAtIndex(i) for i in range(self.frame.childCount)]
+
+    def tiles(self):
+        return self.children()[:28]
+
+    def board(self):
+        """The board as the tiles' names tell it, or None while a name is not a tile's."""
+        names = [t.name for t in self.tiles()]
+        return [LETTERS.index(n) for n in names] if all(n in LETTERS for n in names) else None
+
+    def child(self, name):
+        return next(c for c in self.children() if c.name == name)
+
+    def test_the_board_is_read_in_order_and_a_won_game_is_announced(self):
+        # A frame, the tiles first in reading order, each a button named by what it shows.
+        self.assertEqual(self.frame.getRole(), pyatspi.ROLE_FRAME)
+        tiles = self.tiles()
+        self.assertEqual([t.name for t in tiles], LETTERS)
+        self.assertTrue(all(t.getRole() == pyatspi.ROLE_PUSH_BUTTON for t in tiles))
+        self.assertEqual([c.name for c in self.children()[28:]],
+                         ["Congratulations!", "start", "00:00", self.children()[31].name])
+        clock = self.child("00:00")
+        self.assertEqual(clock.getRole(), pyatspi.ROLE_LABEL)
+        message = self.child("Congratulations!")
+        self.assertEqual(message.getRole(), pyatspi.ROLE_ALERT)
+        self.assertFalse(message.getState().contains(pyatspi.STATE_SHOWING))
+
+        # Names follow a move: Z jumps over the slab, and back.
+        tiles[25].queryAction().doAction(0)
+        wait_for(lambda: [t.name for t in self.tiles()[25:]] ==
+                 ["slab, left half", "slab, right half", "Z"], "Z's jump to be told")
+        tiles[27].queryAction().doAction(0)
+        wait_for(lambda: self.board() == list(range(28)), "Z back in its place")
+
+        # A game: start it, read the shuffled board from the names, solve it with presses.
+        start = self.child("start")
+        self.assertEqual(start.getRole(), pyatspi.ROLE_PUSH_BUTTON)
+        start.queryAction().doAction(0)
+        shuffled = wait_for(lambda: (b := self.board()) and b != list(range(28)) and b,
+                            "a shuffled board")
+        # The clock has started from zero and counts on.
+        wait_for(lambda: clock.name == "00:01", "the clock to read 00:01")
+        presses = solve(shuffled)
+        del self.events[:]
+        for x in presses:
+            tiles[x].queryAction().doAction(0)
+        wait_for(lambda: self.board() == list(range(28)), "the solved board")
+        # The message is an alert that became showing, and the listener heard it.
+        wait_for(lambda: message.getState().contains(pyatspi.STATE_SHOWING),
+                 "the message to be showing")
+        wait_for(lambda: any(e.source is not None and e.source.getRole() == pyatspi.ROLE_ALERT
+                             and e.source.name == "Congratulations!" and e.detail1 == 1
+                             for e in self.events), "the alert's showing event")
+        # Before the last press nothing was announced.
+        alerts = [e for e in self.events if e.source is not None and
+                  e.source.getRole() == pyatspi.ROLE_ALERT]
+        self.assertEqual(len(alerts), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
