@@ -63,6 +63,7 @@ if $man_page_kept; then
 fi
 
 (cd tests/e2e && LEMVARO_BIN=/usr/games/lemvaro \
+    LEMVARO_LAYOUT="$PWD/../../build/release/tests/e2e/layout.json" \
     LEMVARO_ASSETS_TOOL="$PWD/../../build/release/assets/lemvaro_assets_tool" \
     PYTHONDONTWRITEBYTECODE=1 \
     /usr/bin/python3 -m unittest -v \

@@ -1,6 +1,8 @@
 // The yardstick for start-up time, memory and per-tick cost: a bare Qt window with the same
 // widgets as the game (28 picture labels, a button, three labels, a one-second timer that
 // rewrites a label) and nothing else.
+#include "layout.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -8,27 +10,36 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+
+QRect toQRect(const lemvaro::layout::Rect &r) {
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
+    using namespace lemvaro::layout;
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("reference"));
-    window.setFixedSize(324, 298);
-    QPixmap picture(36, 36);
+    window.setFixedSize(kClientWidth, kClientHeight);
+    QPixmap picture(kPitch, kPitch);
     picture.fill(QColor(240, 214, 174));
     for (int k = 0; k < 28; ++k) {
         auto *tile = new QLabel(&window);
         tile->setPixmap(picture);
-        tile->setGeometry(36 + 36 * (k % 7), 30 + 36 * (k / 7), 36, 36);
+        tile->setGeometry(toQRect(tileRect(k)));
     }
-    auto *button = new QPushButton(QStringLiteral("start"), &window);
-    button->setGeometry(112, 232, 97, 33);
-    auto *clock = new QLabel(QStringLiteral("00:00"), &window);
-    clock->setGeometry(240, 240, 57, 25);
-    auto *message = new QLabel(QStringLiteral("Congratulations!"), &window);
-    message->setGeometry(88, 192, 169, 25);
+    auto *button = new QPushButton(QString::fromUtf8(kStartText), &window);
+    button->setGeometry(toQRect(kCommand1));
+    auto *clock = new QLabel(QString::fromUtf8(kClockZero), &window);
+    clock->setGeometry(toQRect(kJikan));
+    auto *message = new QLabel(QString::fromUtf8(kMessageText), &window);
+    message->setGeometry(toQRect(kLabel2));
     message->hide();
     auto *credit = new QLabel(QStringLiteral("credit"), &window);
-    credit->setGeometry(152, 275, 153, 17);
+    credit->setGeometry(toQRect(kLabel1));
     int seconds = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -37,7 +48,7 @@ int main(int argc, char **argv) {
                            .arg(seconds / 60, 2, 10, QLatin1Char('0'))
                            .arg(seconds % 60, 2, 10, QLatin1Char('0')));
     });
-    timer.start(1000);
+    timer.start(kTickMilliseconds);
     window.show();
     return QApplication::exec();
 }

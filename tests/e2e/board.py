@@ -12,6 +12,7 @@ from Xlib import X
 from Xlib.ext import xtest
 
 import solver
+from layout import TILES
 
 SOLVED = tuple(range(28))
 
@@ -44,7 +45,7 @@ class ScreenBoard:
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
         subprocess.run([tool, "--tiles", out, "1"], check=True, env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Each picture as the screen holds it: 36 rows of BGRX pixels.
+        # Each picture as the screen holds it: rows of BGRX pixels.
         self.value_of = {}
         for v in range(28):
             w, h, rgb = read_ppm(os.path.join(out, f"tile-{v}.ppm"))
@@ -58,14 +59,18 @@ class ScreenBoard:
     def read(self, left, top):
         """The board of the window whose client area is at (left, top); None for a tile that
         shows no picture."""
-        raw = self.root.get_image(left + 36, top + 30, 252, 144, X.ZPixmap, 0xFFFFFFFF).data
+        left0, top0, size, _ = TILES[0]
+        last = TILES[-1]
+        width, height = last[0] + last[2] - left0, last[1] + last[3] - top0
+        raw = self.root.get_image(left + left0, top + top0, width, height, X.ZPixmap,
+                                  0xFFFFFFFF).data
         board = []
         for k in range(28):
-            x0, y0 = 36 * (k % 7), 36 * (k // 7)
+            x0, y0 = TILES[k][0] - left0, TILES[k][1] - top0
             tile = bytearray()
-            for y in range(y0, y0 + 36):
-                row = (y * 252 + x0) * 4
-                tile += raw[row:row + 36 * 4]
+            for y in range(y0, y0 + size):
+                row = (y * width + x0) * 4
+                tile += raw[row:row + size * 4]
             # The server's padding byte varies: compare colours only.
             for i in range(3, len(tile), 4):
                 tile[i] = 0

@@ -14,9 +14,10 @@ from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import SOLVED, ScreenBoard, key, press, press_letter, wait_for  # noqa: E402
+from layout import CAPTION, TILES, centre  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-TITLE = " Lemvaro 1.2"
+TITLE = CAPTION
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "")
 SANITIZED = os.environ.get("LEMVARO_SANITIZED") == "1"
@@ -99,7 +100,8 @@ class KeyboardTest(unittest.TestCase):
 
     def click(self, k):
         left, top = self.x.root_position(self.window)
-        self.x.click(left + 36 + 36 * (k % 7) + 18, top + 30 + 36 * (k // 7) + 18)
+        x, y = centre(TILES[k])
+        self.x.click(left + x, top + y)
 
     def test_letter_keys_on_every_layout(self):
         for layout, variant, keycode, modifiers, letter in (REDUCED if SANITIZED else KEYS):

@@ -17,8 +17,9 @@ from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import WINE, XSession  # noqa: E402
+import layout  # noqa: E402
 
-TITLE = " Lemvaro 1.2"
+TITLE = layout.CAPTION
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 # A sanitizer build: LeakSanitizer cannot run under a tracer, and valgrind cannot run it at all.
 SANITIZED = os.environ.get("LEMVARO_SANITIZED") == "1"
@@ -31,11 +32,13 @@ def play_and_close(x, proc, window_timeout=30, exit_timeout=60):
     window = x.wait_for_window(TITLE, timeout=window_timeout)
     time.sleep(0.5)
     left, top = x.root_position(window)
-    x.click(left + 160, top + 248)  # start
+    start_x, start_y = layout.centre(layout.COMMAND1)
+    x.click(left + start_x, top + start_y)
     time.sleep(1.5)
     x.xdotool("key", "--window", str(window.id), "a", "shift+b", "z", "t", "u", "1", "Escape")
     for cell in (0, 8, 19, 25, 27):
-        x.click(left + 36 + 36 * (cell % 7) + 18, top + 30 + 36 * (cell // 7) + 18)
+        cell_x, cell_y = layout.centre(layout.TILES[cell])
+        x.click(left + cell_x, top + cell_y)
     d = x.d
     close = xevent.ClientMessage(window=window, client_type=d.intern_atom("WM_PROTOCOLS"), data=(
         32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))

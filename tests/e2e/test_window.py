@@ -20,12 +20,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from solver import press, solve  # noqa: E402
 from xkbbell import BellCounter  # noqa: E402
 from xsession import WINE, XSession, launch_env, launched  # noqa: E402
+import layout  # noqa: E402
 
-TITLE = " Lemvaro 1.2"
-RED = (255, 0, 0)
+TITLE = layout.CAPTION
+RED = layout.MESSAGE_RED
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "")
-BG = (255, 192, 128)
+BG = layout.BACKGROUND
 
 
 def read_ppm(path):
@@ -103,7 +104,7 @@ class ProgramTest(unittest.TestCase):
 
     def tile_value(self, k):
         """The picture tile k shows, or None when it matches none."""
-        shot = self.grab(36 + 36 * (k % 7), 30 + 36 * (k // 7), 36, 36)
+        shot = self.grab(*layout.TILES[k])
         for v, picture in enumerate(self.pictures):
             if shot == picture:
                 return v
@@ -114,14 +115,14 @@ class ProgramTest(unittest.TestCase):
 
     def click_cell(self, k, button=1):
         r = self.ratio()
-        self.x.click(self.left + round((36 + 36 * (k % 7) + 18) * r),
-                     self.top + round((30 + 36 * (k // 7) + 18) * r), button)
+        x, y = layout.centre(layout.TILES[k])
+        self.x.click(self.left + round(x * r), self.top + round(y * r), button)
 
     def quick_press(self, k):
         """A click on cell k through XTest, with no pause: for long runs of presses."""
         r, d = self.ratio(), self.x.d
-        xtest.fake_input(d, X.MotionNotify, x=self.left + round((36 + 36 * (k % 7) + 18) * r),
-                         y=self.top + round((30 + 36 * (k // 7) + 18) * r))
+        x, y = layout.centre(layout.TILES[k])
+        xtest.fake_input(d, X.MotionNotify, x=self.left + round(x * r), y=self.top + round(y * r))
         xtest.fake_input(d, X.ButtonPress, 1)
         xtest.fake_input(d, X.ButtonRelease, 1)
         d.sync()
@@ -145,8 +146,9 @@ class ProgramTest(unittest.TestCase):
 class WindowTest(ProgramTest):
     def test_size_is_fixed_and_no_maximise_is_offered(self):
         hints = self.window.get_wm_normal_hints()
-        self.assertEqual((hints.min_width, hints.min_height), (324, 298))
-        self.assertEqual((hints.max_width, hints.max_height), (324, 298))
+        client = (layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT)
+        self.assertEqual((hints.min_width, hints.min_height), client)
+        self.assertEqual((hints.max_width, hints.max_height), client)
         d = self.x.d
         allowed = self.window.get_full_property(d.intern_atom("_NET_WM_ALLOWED_ACTIONS"), Xatom.ATOM)
         names = {d.get_atom_name(a) for a in allowed.value}
@@ -164,12 +166,12 @@ class WindowTest(ProgramTest):
         d.sync()
         time.sleep(0.3)
         geometry = self.window.get_geometry()
-        self.assertEqual((geometry.width, geometry.height), (324, 298))
+        self.assertEqual((geometry.width, geometry.height), client)
 
     def test_opens_with_the_solved_board_and_clock_at_zero(self):
         self.assertEqual(self.board(), list(range(28)))
         # The message is hidden: its place shows the window's colour.
-        message = self.grab(88, 192, 169, 25)
+        message = self.grab(*layout.LABEL2)
         self.assertTrue(all(p == BG for row in message for p in row))
 
     def test_clicking_a_tile_moves_it(self):
@@ -201,8 +203,9 @@ class WindowTest(ProgramTest):
         self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right with Caps Lock on")
 
     def test_start_shuffles_and_the_clock_ticks_once_a_second(self):
-        clock = lambda: self.grab(240, 240, 57, 25)  # noqa: E731
-        self.x.click(self.left + 160, self.top + 248)
+        clock = lambda: self.grab(*layout.JIKAN)  # noqa: E731
+        start_x, start_y = layout.centre(layout.COMMAND1)
+        self.x.click(self.left + start_x, self.top + start_y)
         # Every tile drawn again (Wine copies the tiles to the screen one by one).
         self.wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
                       "a shuffled board")
@@ -223,9 +226,10 @@ class WindowTest(ProgramTest):
     def test_a_won_game_shows_the_message_beeps_and_stops_the_clock(self):
         bells = BellCounter(self.x.name)
         self.addCleanup(bells.close)
-        clock = lambda: self.grab(240, 240, 57, 25)  # noqa: E731
-        message = lambda: self.grab(88, 192, 169, 25)  # noqa: E731
-        self.x.click(self.left + 160, self.top + 248)  # start
+        clock = lambda: self.grab(*layout.JIKAN)  # noqa: E731
+        message = lambda: self.grab(*layout.LABEL2)  # noqa: E731
+        start_x, start_y = layout.centre(layout.COMMAND1)
+        self.x.click(self.left + start_x, self.top + start_y)
         self.wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
                       "a shuffled board")
         shuffled = self.board()
@@ -257,7 +261,7 @@ class HighDensityTest(ProgramTest):
     Each tile on screen must equal the picture drawn at that density pixel for pixel, which
     a 1x picture scaled up never does."""
     scale = 2
-    size = (648, 596)
+    size = (2 * layout.CLIENT_WIDTH, 2 * layout.CLIENT_HEIGHT)
 
     def test_window_is_scaled_with_pictures_drawn_for_it(self):
         geometry = self.window.get_geometry()
@@ -266,14 +270,14 @@ class HighDensityTest(ProgramTest):
         self.click_cell(25)
         self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
         # The clock's text is drawn larger too: its ink spans more rows than at 1x.
-        clock = self.grab(240, 240, 57, 25)
+        clock = self.grab(*layout.JIKAN)
         ink_rows = [y for y, row in enumerate(clock) if any(p != BG for p in row)]
         self.assertGreaterEqual(len(ink_rows), round(14 * self.scale))  # about 15 rows at 1x
 
 
 class HighDensity15Test(HighDensityTest):
     scale = 1.5
-    size = (486, 447)
+    size = (round(1.5 * layout.CLIENT_WIDTH), round(1.5 * layout.CLIENT_HEIGHT))
 
 
 def save_screenshot(path):
@@ -284,7 +288,8 @@ def save_screenshot(path):
         window = x.wait_for_window(TITLE, pid=proc.pid)
         left, top = x.root_position(window)
         time.sleep(0.3)
-        x.click(left + 160, top + 248)  # start
+        start_x, start_y = layout.centre(layout.COMMAND1)
+        x.click(left + start_x, top + start_y)
         time.sleep(2.3)
         fl, fr, ft, fb = x.frame_extents(window)
         g = window.get_geometry()

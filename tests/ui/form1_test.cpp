@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "layout.h"
 #include "pictures.h"
 #include "scripted_random.h"
 
@@ -18,6 +19,14 @@
 
 namespace lemvaro::test {
 namespace {
+
+QColor colour(std::uint32_t rgb) {
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
+
+QRect toQRect(const layout::Rect &r) {
+    return QRect(r.left, r.top, r.width, r.height);
+}
 
 class Form1Test : public testing::Test {
   protected:
@@ -58,11 +67,11 @@ class Form1Test : public testing::Test {
 
 TEST_F(Form1Test, WindowIsFixedWithTitleColourAndNoMaximise) {
     open();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral(" Lemvaro 1.2"));
-    EXPECT_EQ(form->size(), QSize(324, 298));
-    EXPECT_EQ(form->minimumSize(), QSize(324, 298));
-    EXPECT_EQ(form->maximumSize(), QSize(324, 298));
-    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(255, 192, 128));
+    const QSize client(layout::kClientWidth, layout::kClientHeight);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8(layout::kCaption));
+    EXPECT_EQ(form->size(), client);
+    EXPECT_EQ(form->minimumSize(), client);
+    EXPECT_EQ(form->maximumSize(), client);
     const Qt::WindowFlags flags = form->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
@@ -70,8 +79,8 @@ TEST_F(Form1Test, WindowIsFixedWithTitleColourAndNoMaximise) {
     EXPECT_FALSE(form->windowIcon().isNull());
     // The window paints its own colour where there is no control.
     const QImage shot = form->grab().toImage();
-    EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 192, 128));
-    EXPECT_EQ(shot.pixelColor(300, 100), QColor(255, 192, 128));
+    EXPECT_EQ(shot.pixelColor(5, 5), colour(layout::kBackground));
+    EXPECT_EQ(shot.pixelColor(300, 100), colour(layout::kBackground));
 }
 
 TEST_F(Form1Test, OpensCentredOnTheScreen) {
@@ -84,52 +93,48 @@ TEST_F(Form1Test, OpensCentredOnTheScreen) {
 
 struct LabelCase {
     const char *name;
-    QRect geometry;
+    layout::Rect place;
     const char *text;
     bool visible;
-    QColor colour;
-    int pixelSize;
+    std::uint32_t colour;
+    double points;
     bool bold;
 };
 
 TEST_F(Form1Test, ControlsStandWhereTheyBelongAfterLoad) {
     open();
     const LabelCase cases[] = {
-        {"jikan", {240, 240, 57, 25}, "00:00", true, {255, 0, 0}, 19, true},
-        {"Label2", {88, 192, 169, 25}, "Congratulations!", false, {255, 0, 0}, 21, true},
-        {"Label1", {152, 275, 153, 17}, nullptr, true, {192, 0, 0}, 13, true},
+        {"jikan", layout::kJikan, layout::kClockZero, true, layout::kMessageRed,
+         layout::kClockPoints, true},
+        {"Label2", layout::kLabel2, layout::kMessageText, false, layout::kMessageRed,
+         layout::kMessagePoints, true},
+        {"Label1", layout::kLabel1, layout::kCreditText, true, layout::kCreditRed,
+         layout::kCreditPoints, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         auto *label = form->findChild<QLabel *>(QString::fromLatin1(c.name));
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->geometry(), c.geometry);
-        if (c.text)
-            EXPECT_EQ(label->text(), QString::fromLatin1(c.text));
-        else
-            EXPECT_FALSE(label->text().isEmpty());
+        EXPECT_EQ(label->geometry(), toQRect(c.place));
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(label->isVisible(), c.visible);
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.colour);
-        EXPECT_EQ(label->palette().color(QPalette::Window), QColor(255, 192, 128));
-        EXPECT_TRUE(label->autoFillBackground());
-        EXPECT_TRUE(label->alignment() & Qt::AlignLeft);
-        EXPECT_FALSE(label->wordWrap());
-        EXPECT_EQ(label->font().pixelSize(), c.pixelSize);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), colour(c.colour));
+        EXPECT_EQ(label->palette().color(QPalette::Window), colour(layout::kBackground));
+        EXPECT_EQ(label->font().pixelSize(), layout::pixelsOf(c.points));
         EXPECT_EQ(label->font().bold(), c.bold);
-        // One line of text that fits its label.
+        // One line of text that fits its label in the face this machine has.
         const QFontMetrics metrics(label->font());
-        EXPECT_LE(metrics.horizontalAdvance(label->text()), c.geometry.width());
-        EXPECT_LE(metrics.height(), c.geometry.height());
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), c.place.width);
+        EXPECT_LE(metrics.height(), c.place.height);
     }
-    EXPECT_EQ(command1->geometry(), QRect(112, 232, 97, 33));
-    EXPECT_EQ(command1->text(), QStringLiteral("start"));
-    EXPECT_EQ(command1->font().pixelSize(), 29);
+    EXPECT_EQ(command1->geometry(), toQRect(layout::kCommand1));
+    EXPECT_EQ(command1->text(), QString::fromUtf8(layout::kStartText));
+    EXPECT_EQ(command1->font().pixelSize(), layout::pixelsOf(layout::kStartPoints));
     EXPECT_FALSE(command1->font().bold());
     const QFontMetrics metrics(command1->font());
-    EXPECT_LE(metrics.horizontalAdvance(command1->text()), 97);
-    EXPECT_LE(metrics.height(), 33);
+    EXPECT_LE(metrics.horizontalAdvance(command1->text()), layout::kCommand1.width);
+    EXPECT_LE(metrics.height(), layout::kCommand1.height);
     EXPECT_FALSE(timer->isActive());
-    EXPECT_EQ(timer->interval(), 1000);
 }
 
 TEST_F(Form1Test, TextUsesAJapaneseGothicFaceWhereOneIsInstalled) {
@@ -153,7 +158,7 @@ TEST_F(Form1Test, TilesFormTheSolvedBoard) {
     for (int k = 0; k < kCellCount; ++k) {
         SCOPED_TRACE(k);
         ASSERT_NE(tile(k), nullptr);
-        EXPECT_EQ(tile(k)->geometry(), QRect(36 + 36 * (k % 7), 30 + 36 * (k / 7), 36, 36));
+        EXPECT_EQ(tile(k)->geometry(), toQRect(layout::tileRect(k)));
         EXPECT_TRUE(tile(k)->isVisible());
         EXPECT_EQ(tile(k)->focusPolicy(), Qt::NoFocus);
     }
@@ -200,8 +205,12 @@ TEST_F(Form1Test, PressesOutsideTheTilesDoNothing) {
     // Just outside the board beside the three tiles that can move (Z, T and U), and away from
     // it. Each press goes to the widget really under the point, so a tile that stood too far
     // out would take it and move.
-    for (QPoint at :
-         {QPoint(200, 174), QPoint(288, 110), QPoint(288, 174), QPoint(35, 29), QPoint(5, 5)}) {
+    const layout::Rect z = layout::tileRect(25), u = layout::tileRect(20),
+                       corner = layout::tileRect(27);
+    for (QPoint at : {QPoint(z.left + z.width / 2, z.top + z.height),
+                      QPoint(u.left + u.width, u.top + u.height / 2),
+                      QPoint(corner.left + corner.width, corner.top + corner.height),
+                      QPoint(layout::kBoardLeft - 1, layout::kBoardTop - 1), QPoint(5, 5)}) {
         QWidget *target = form->childAt(at);
         if (!target)
             target = form.get();

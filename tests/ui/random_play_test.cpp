@@ -3,6 +3,7 @@
 // the board in the game.
 #include "form1.h"
 #include "invariants.h"
+#include "layout.h"
 #include "pictures.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ TEST(RandomPlay, AHundredThousandEventsLeaveTheScreenTrue) {
         const Cells before = form.game().cells;
         if (kind < 600) {
             // A press or a double-click at any point of the window, tiles or not.
-            const QPoint at(pick(324), pick(298));
+            const QPoint at(pick(layout::kClientWidth), pick(layout::kClientHeight));
             QWidget *target = form.childAt(at);
             if (!target)
                 target = &form;

@@ -2,6 +2,7 @@
 
 #include "formaccessibility.h"
 #include "framemargins.h"
+#include "layout.h"
 #include "pictures.h"
 #include "tilelabel.h"
 
@@ -22,9 +23,13 @@ namespace lemvaro {
 
 namespace {
 
-const QColor kBackground(255, 192, 128);
-const QColor kMessageRed(255, 0, 0);
-const QColor kCreditRed(192, 0, 0);
+QColor colour(std::uint32_t rgb) {
+    return QColor::fromRgb(static_cast<QRgb>(rgb));
+}
+
+QRect toQRect(const layout::Rect &r) {
+    return QRect(r.left, r.top, r.width, r.height);
+}
 
 // The Japanese proportional Gothic where it is installed, else the nearest Gothic face a
 // Linux desktop has. Sizes are in pixels, as at 96 dots per inch, because the window's
@@ -44,13 +49,14 @@ QFont gothic(int pixelSize, bool bold, bool vertical = false) {
     return font;
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry,
-                  const QColor &colour, const QFont &font) {
+QLabel *makeLabel(QWidget *parent, const char *name, const char *text, const layout::Rect &place,
+                  std::uint32_t textColour, const QFont &font) {
     // Named before it has a text: a screen reader may look at it as soon as it has one, and
     // the message is told apart by its name.
     auto *label = new QLabel(parent);
+    const QRect geometry = toQRect(place);
     label->setObjectName(QString::fromLatin1(name));
-    label->setText(text);
+    label->setText(QString::fromUtf8(text));
     label->setGeometry(geometry);
     label->setFixedSize(geometry.size());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -58,8 +64,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
     label->setFont(font);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Window, colour(layout::kBackground));
+    palette.setColor(QPalette::WindowText, colour(textColour));
     label->setPalette(palette);
     label->setFocusPolicy(Qt::NoFocus);
     return label;
@@ -74,12 +80,13 @@ Form1::Form1(std::unique_ptr<RandomSource> random, QWidget *parent)
       m_random(std::move(random)), m_beeper([] { QApplication::beep(); }) {
     installFormAccessibility(); // before anything can ask what the window is
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral(" Lemvaro 1.2"));
+    setWindowTitle(QString::fromUtf8(layout::kCaption));
     setWindowIcon(appIcon());
-    setFixedSize(324, 298); // a fixed border: the window manager is told min = max
+    // A fixed border: the window manager is told min = max.
+    setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::Window, colour(layout::kBackground));
     setPalette(palette);
     // Ask the window manager about its frame now; the answer is read when the window is
     // centred, after the controls are made.
@@ -93,29 +100,29 @@ Form1::~Form1() = default;
 void Form1::createControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    Timer1->setInterval(layout::kTickMilliseconds);
     Timer1->setTimerType(Qt::PreciseTimer); // ten minutes of play read 10:00, not 09:59
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
 
-    Command1 = new QPushButton(QStringLiteral("start"), this);
+    Command1 = new QPushButton(QString::fromUtf8(layout::kStartText), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(112, 232, 97, 33);
-    Command1->setFont(gothic(29, false)); // 21.75 pt
+    Command1->setGeometry(toQRect(layout::kCommand1));
+    Command1->setFont(gothic(layout::pixelsOf(layout::kStartPoints), false));
     Command1->setFocusPolicy(Qt::StrongFocus);
     Command1->setAutoDefault(true); // Return clicks it, as Space does
     Command1->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
 
-    jikan = makeLabel(this, "jikan", QStringLiteral("00:00"), QRect(240, 240, 57, 25), kMessageRed,
-                      gothic(19, true, true)); // 14.25 pt
-    Label2 = makeLabel(this, "Label2", QStringLiteral("Congratulations!"), QRect(88, 192, 169, 25),
-                       kMessageRed, gothic(21, true)); // 15.75 pt
+    jikan = makeLabel(this, "jikan", layout::kClockZero, layout::kJikan, layout::kMessageRed,
+                      gothic(layout::pixelsOf(layout::kClockPoints), true, true));
+    Label2 = makeLabel(this, "Label2", layout::kMessageText, layout::kLabel2, layout::kMessageRed,
+                       gothic(layout::pixelsOf(layout::kMessagePoints), true));
     Label2->hide();
     // The picture set comes with the window, drawn for its screen; the pictures are pixmaps,
     // not widgets, so no picture holder can ever show.
     renderPictures();
-    Label1 = makeLabel(this, "Label1", QStringLiteral("© 2026 Lemvaro team"),
-                       QRect(152, 275, 153, 17), kCreditRed, gothic(13, true)); // 9.75 pt
+    Label1 = makeLabel(this, "Label1", layout::kCreditText, layout::kLabel1, layout::kCreditRed,
+                       gothic(layout::pixelsOf(layout::kCreditPoints), true));
 
     TileLabel::installAccessibility();
     // Created last to first, so that tile 0 is the last child made.
@@ -150,11 +157,9 @@ void Form1::Form_Load() {
         m_pictureOf[i] = m_game.cells[i];
         showPicture(i);
     }
-    // Row r, column c stands at (36 + 36c, 30 + 36r): the board spans (36, 30) to (288, 174).
-    for (int i = 0; i < kCellCount; ++i) {
-        tile[i]->setGeometry(36 + 36 * (i % kColumns), 30 + 36 * (i / kColumns), kPictureSize,
-                             kPictureSize);
-    }
+    static_assert(layout::kPitch == kPictureSize, "tiles touch: the pitch is a picture's size");
+    for (int i = 0; i < kCellCount; ++i)
+        tile[i]->setGeometry(toQRect(layout::tileRect(i)));
 }
 
 namespace {

@@ -1,0 +1,30 @@
+"""The window's layout as the build wrote it from ui/layout.h: LEMVARO_LAYOUT names the file
+(CTest sets it; by hand, build/<preset>/tests/e2e/layout.json).
+
+Places are client-area pixels at a scale of 1, as (left, top, width, height).
+"""
+import json
+import os
+
+_path = os.environ.get("LEMVARO_LAYOUT", "")
+if not os.path.isfile(_path):
+    raise RuntimeError("LEMVARO_LAYOUT must name the layout.json the build writes "
+                       f"(got {_path!r})")
+with open(_path, encoding="utf-8") as _f:
+    _layout = json.load(_f)
+
+CAPTION = _layout["caption"]
+CLIENT_WIDTH, CLIENT_HEIGHT = _layout["client"]
+TILES = [tuple(r) for r in _layout["tiles"]]  # by cell, 0..27
+COMMAND1 = tuple(_layout["command1"])  # "start"
+JIKAN = tuple(_layout["jikan"])  # the clock
+LABEL2 = tuple(_layout["label2"])  # "Congratulations!"
+LABEL1 = tuple(_layout["label1"])  # the credit line
+BACKGROUND = tuple(_layout["background"])  # (r, g, b)
+MESSAGE_RED = tuple(_layout["messageRed"])  # the clock and "Congratulations!"
+
+
+def centre(rect):
+    """The middle of a rectangle (rounded down), in the same pixels."""
+    left, top, width, height = rect
+    return left + width // 2, top + height // 2
