@@ -10,6 +10,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layout import CAPTION  # noqa: E402
 from solver import solve  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -19,7 +20,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
-TITLE = " Lemvaro 1.2"
+TITLE = CAPTION
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 LETTERS = [chr(65 + v) for v in range(26)] + ["slab, left half", "slab, right half"]
 
