@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace lemvaro {
@@ -132,7 +133,8 @@ Face gothicFace() {
     for (const wchar_t *name : faces) {
         LOGFONTW want{};
         want.lfCharSet = DEFAULT_CHARSET;
-        wcsncpy(want.lfFaceName, name, LF_FACESIZE - 1);
+        std::char_traits<wchar_t>::copy(want.lfFaceName, name,
+                                        std::min<std::size_t>(wcslen(name), LF_FACESIZE - 1));
         EnumFontFamiliesExW(screen, &want, noteFace, reinterpret_cast<LPARAM>(&found), 0);
         if (!found.name.empty())
             break;
