@@ -202,6 +202,22 @@ class WindowTest(ProgramTest):
         self.x.xdotool("key", "--window", str(self.window.id), "Caps_Lock")
         self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right with Caps Lock on")
 
+    def test_letter_keys_are_physical_keys_on_a_russian_layout(self):
+        # Keycode 52 is Z on a US keyboard and Я on a Russian one; 50 is the left Shift.
+        self.addCleanup(subprocess.run, ["setxkbmap", "-layout", "us"], env=self.x.env,
+                        check=True)
+        subprocess.run(["setxkbmap", "-layout", "ru"], env=self.x.env, check=True)
+        d = self.x.d
+        xtest.fake_input(d, X.KeyPress, 52)
+        xtest.fake_input(d, X.KeyRelease, 52)
+        d.sync()
+        self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
+        for event, code in ((X.KeyPress, 50), (X.KeyPress, 52), (X.KeyRelease, 52),
+                            (X.KeyRelease, 50)):
+            xtest.fake_input(d, event, code)
+        d.sync()
+        self.wait_for(lambda: self.tile_value(25) == 25, "Z to jump back with Shift")
+
     def test_start_shuffles_and_the_clock_ticks_once_a_second(self):
         clock = lambda: self.grab(*layout.JIKAN)  # noqa: E731
         start_x, start_y = layout.centre(layout.COMMAND1)
