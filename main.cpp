@@ -3,7 +3,12 @@
 #include <QApplication>
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
+    // The program reads no command line: the toolkit is given only the program's name, so
+    // that its own options (-reverse, -platform, -style, ...) change nothing.
+    char name[] = "lemvaro";
+    int toolkitArgc = 1;
+    char *toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+    QApplication app(toolkitArgc, toolkitArgv);
     QApplication::setApplicationName(QStringLiteral("lemvaro"));
     QApplication::setApplicationVersion(QStringLiteral(LEMVARO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lemvaro.Lemvaro"));

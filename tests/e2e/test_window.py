@@ -63,8 +63,12 @@ class ProgramTest(unittest.TestCase):
         cls.x.close()
 
     def setUp(self):
+        self.open()
+
+    def open(self, args=()):
+        """Starts the program (with these command-line arguments) and waits for its window."""
         env = {"QT_SCALE_FACTOR": str(self.scale)} if self.scale else {}
-        self.proc = self.x.start_program([BIN], env=env)
+        self.proc = self.x.start_program([BIN, *args], env=env)
         self.window = self.x.wait_for_window(TITLE, pid=self.proc.pid)
         self.left, self.top = self.x.root_position(self.window)
         self.first_position = (self.left, self.top)
@@ -81,10 +85,14 @@ class ProgramTest(unittest.TestCase):
         return time.monotonic() - self.still_since >= 0.4 and self.tile_value(0) == 0
 
     def tearDown(self):
+        self.close()
+
+    def close(self):
         if self.proc.poll() is None:
             self.proc.terminate()
             self.proc.wait(timeout=10)
-        self.x.procs.remove(self.proc)
+        if self.proc in self.x.procs:
+            self.x.procs.remove(self.proc)
 
     def ratio(self):
         return self.scale or 1
@@ -144,6 +152,28 @@ class ProgramTest(unittest.TestCase):
 
 
 class WindowTest(ProgramTest):
+    def test_toolkit_options_change_nothing(self):
+        # The program reads no command line, so the toolkit's own options do nothing: the
+        # window opens in the same place, with the same size and the same pixels.
+        place = (self.left, self.top)
+        size = self.window.get_geometry()
+        client = self.grab(0, 0, layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT)
+        self.close()
+        for args in (["-reverse"], ["-platform", "offscreen"], ["-style", "windows"],
+                     ["-qwindowgeometry", "10x10+0+0"]):
+            with self.subTest(args=args):
+                self.open(args)
+                try:
+                    self.assertEqual((self.left, self.top), place)
+                    geometry = self.window.get_geometry()
+                    self.assertEqual((geometry.width, geometry.height), (size.width, size.height))
+                    self.assertTrue(
+                        client == self.grab(0, 0, layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT),
+                        "the window looks different")
+                finally:
+                    self.close()
+        self.open()  # for tearDown
+
     def test_size_is_fixed_and_no_maximise_is_offered(self):
         hints = self.window.get_wm_normal_hints()
         client = (layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT)
