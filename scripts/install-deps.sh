@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Lemvaro needs on Debian 12 or Ubuntu.
-# Runs apt-get as root, or through sudo when started by another user.
+# Installs what building, running and testing Lemvaro needs on Debian 12 or Ubuntu, and is
+# missing: apt-get runs (as root, or through sudo for another user) only when a package is.
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkgconf
@@ -14,8 +14,16 @@ packages=(
     g++-mingw-w64-x86-64-posix googletest wine wine64
     emscripten
 )
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q ' installed$' ||
+        missing+=("$package")
+done
+# With everything installed there is nothing to do, and no need for root.
+[ "${#missing[@]}" -eq 0 ] && exit 0
+echo "Installing ${missing[*]}"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${packages[@]}"
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
