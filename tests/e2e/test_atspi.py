@@ -89,6 +89,15 @@ class ScreenReaderTest(unittest.TestCase):
         names = [t.name for t in self.tiles()]
         return [LETTERS.index(n) for n in names] if all(n in LETTERS for n in names) else None
 
+    def shuffled_board(self):
+        """The board once a start has shuffled it. The button clicks a moment after its press
+        action, and the tiles are read one by one, so a read can straddle the shuffle: only a
+        board read twice alike is taken."""
+        first = self.board()
+        if first is None or first == list(range(28)) or sorted(first) != list(range(28)):
+            return None
+        return first if self.board() == first else None
+
     def child(self, name):
         return next(c for c in self.children() if c.name == name)
 
@@ -117,8 +126,7 @@ class ScreenReaderTest(unittest.TestCase):
         start = self.child("start")
         self.assertEqual(start.getRole(), pyatspi.ROLE_PUSH_BUTTON)
         start.queryAction().doAction(0)
-        shuffled = wait_for(lambda: (b := self.board()) and b != list(range(28)) and b,
-                            "a shuffled board")
+        shuffled = wait_for(self.shuffled_board, "a shuffled board")
         # The clock has started from zero and counts on.
         wait_for(lambda: clock.name == "00:01", "the clock to read 00:01")
         presses = solve(shuffled)

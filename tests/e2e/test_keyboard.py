@@ -146,8 +146,11 @@ class KeyboardTest(unittest.TestCase):
                                   timeout=20)
 
     def board_other_than(self, before):
+        # Read twice alike: a read during the repaint after the shuffle is no board.
         board = self.board()
-        return board if None not in board and board != before else None
+        if None in board or board == before:
+            return None
+        return board if self.board() == board else None
 
 
 if __name__ == "__main__":
