@@ -55,6 +55,10 @@ class XSession:
         for var in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                     "QT_ENABLE_HIGHDPI_SCALING", "WAYLAND_DISPLAY"):
             self.env.pop(var, None)
+        # No desktop bus unless the caller has one (the screen reader's test does): where
+        # dbus-x11 is installed the program would otherwise start one of its own through
+        # dbus-launch, which outlives it and keeps a tracer waiting.
+        self.env.setdefault("DBUS_SESSION_BUS_ADDRESS", "disabled:")
         self.env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp,
                         HOME=self.tmp, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
         if WINE:
