@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxkbcommon-x11-dev libxcb-xkb-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libstb-dev
     fonts-ipafont-gothic
     xvfb openbox xdotool x11-utils x11-xkb-utils imagemagick python3 python3-xlib
     dbus at-spi2-core python3-pyatspi

@@ -1,168 +1,191 @@
 // Writes the icon files that are kept with the sources (the .ico, the PNG sizes for desktops)
-// and the contact sheet of all the pictures. Run through the build's "assets" target.
-#include "outlines.h"
+// and the contact sheet of all the pictures; with --tiles, the 28 pictures as PPM files for
+// tests that compare the screen. Run through the build's "assets" target.
+#include "fill.h"
 #include "pictures.h"
 
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QtEndian>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace lemvaro;
+using Bytes = std::vector<unsigned char>;
 
-void put16(QByteArray &out, quint16 v) {
-    const quint16 le = qToLittleEndian(v);
-    out.append(reinterpret_cast<const char *>(&le), 2);
+void put16(Bytes &out, unsigned v) {
+    out.push_back(static_cast<unsigned char>(v & 0xff));
+    out.push_back(static_cast<unsigned char>(v >> 8 & 0xff));
 }
 
-void put32(QByteArray &out, quint32 v) {
-    const quint32 le = qToLittleEndian(v);
-    out.append(reinterpret_cast<const char *>(&le), 4);
+void put32(Bytes &out, unsigned v) {
+    put16(out, v & 0xffff);
+    put16(out, v >> 16);
 }
 
 // One 4-bit image of an .ico: header, palette, colour rows bottom-up, an all-clear mask.
-QByteArray icoImage(int size) {
-    const QImage image = iconImage(size);
-    const QList<QRgb> &palette = iconPalette();
+Bytes icoImage(int size) {
+    const Image image = iconImage(size);
+    const auto &palette = iconPalette();
     const int colourStride = ((size * 4 + 31) / 32) * 4;
     const int maskStride = ((size + 31) / 32) * 4;
-    QByteArray out;
+    const auto usize = static_cast<unsigned>(size);
+    Bytes out;
     put32(out, 40);
-    put32(out, static_cast<quint32>(size));
-    put32(out, static_cast<quint32>(size * 2)); // colour rows and mask rows
+    put32(out, usize);
+    put32(out, usize * 2); // colour rows and mask rows
     put16(out, 1);
     put16(out, 4);
     put32(out, 0);
-    put32(out, static_cast<quint32>((colourStride + maskStride) * size));
+    put32(out, static_cast<unsigned>((colourStride + maskStride) * size));
     put32(out, 0);
     put32(out, 0);
     put32(out, 16);
     put32(out, 0);
-    for (QRgb c : palette) {
-        out.append(static_cast<char>(qBlue(c)));
-        out.append(static_cast<char>(qGreen(c)));
-        out.append(static_cast<char>(qRed(c)));
-        out.append('\0');
+    for (std::uint32_t c : palette) {
+        out.push_back(static_cast<unsigned char>(blueOf(c)));
+        out.push_back(static_cast<unsigned char>(greenOf(c)));
+        out.push_back(static_cast<unsigned char>(redOf(c)));
+        out.push_back(0);
     }
     for (int y = size - 1; y >= 0; --y) {
-        QByteArray row(colourStride, '\0');
+        Bytes row(static_cast<std::size_t>(colourStride), 0);
         for (int x = 0; x < size; ++x) {
-            const auto index = static_cast<char>(palette.indexOf(image.pixel(x, y) | 0xff000000u));
-            row[x / 2] = static_cast<char>(row[x / 2] | (x % 2 ? index : index << 4));
+            const auto index = static_cast<unsigned char>(
+                std::find(palette.begin(), palette.end(), image.at(x, y)) - palette.begin());
+            row[x / 2] = static_cast<unsigned char>(row[x / 2] | (x % 2 ? index : index << 4));
         }
-        out.append(row);
+        out.insert(out.end(), row.begin(), row.end());
     }
-    out.append(QByteArray(maskStride * size, '\0')); // fully opaque
+    out.insert(out.end(), static_cast<std::size_t>(maskStride * size), 0); // fully opaque
     return out;
 }
 
-QByteArray ico() {
+Bytes ico() {
     const int sizes[] = {32, 16};
-    QList<QByteArray> images;
+    std::vector<Bytes> images;
     for (int size : sizes)
-        images.append(icoImage(size));
-    QByteArray out;
+        images.push_back(icoImage(size));
+    Bytes out;
     put16(out, 0);
     put16(out, 1);
-    put16(out, static_cast<quint16>(images.size()));
-    quint32 offset = 6 + 16 * static_cast<quint32>(images.size());
-    for (int i = 0; i < images.size(); ++i) {
-        out.append(static_cast<char>(sizes[i]));
-        out.append(static_cast<char>(sizes[i]));
-        out.append(static_cast<char>(16));
-        out.append('\0');
+    put16(out, static_cast<unsigned>(images.size()));
+    auto offset = static_cast<unsigned>(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        out.push_back(static_cast<unsigned char>(sizes[i]));
+        out.push_back(static_cast<unsigned char>(sizes[i]));
+        out.push_back(16);
+        out.push_back(0);
         put16(out, 1);
         put16(out, 4);
-        put32(out, static_cast<quint32>(images[i].size()));
+        put32(out, static_cast<unsigned>(images[i].size()));
         put32(out, offset);
-        offset += static_cast<quint32>(images[i].size());
+        offset += static_cast<unsigned>(images[i].size());
     }
-    for (const QByteArray &image : images)
-        out.append(image);
+    for (const Bytes &image : images)
+        out.insert(out.end(), image.begin(), image.end());
     return out;
+}
+
+void blit(Image &to, const Image &from, int x, int y) {
+    for (int j = 0; j < from.height; ++j)
+        for (int i = 0; i < from.width; ++i)
+            to.pixels[static_cast<std::size_t>(y + j) * to.width + x + i] = from.at(i, j);
 }
 
 // The solved board drawn at a device pixel ratio, as a plain image of device pixels.
-QImage board(qreal dpr) {
-    const int side = tilePicture(0, dpr).width();
-    QImage image(side * 7, side * 4, QImage::Format_RGB32);
-    QPainter p(&image);
-    for (int v = 0; v < 28; ++v) {
-        QImage picture = tilePicture(v, dpr);
-        picture.setDevicePixelRatio(1);
-        p.drawImage(side * (v % 7), side * (v / 7), picture);
-    }
+Image board(double dpr) {
+    const int side = tilePicture(0, dpr).width;
+    Image image = blankImage(side * 7, side * 4);
+    for (int v = 0; v < 28; ++v)
+        blit(image, tilePicture(v, dpr), side * (v % 7), side * (v / 7));
     return image;
 }
 
-QImage contactSheet() {
-    const QImage one = board(1), two = board(2);
+Image contactSheet() {
+    const Image one = board(1), two = board(2);
     const int margin = 16;
     const int iconsWidth = 16 + 32 + 48 + 64 + 128 + 5 * margin / 2 + margin;
-    QImage sheet(margin * 3 + two.width() + iconsWidth, margin * 3 + one.height() + two.height(),
-                 QImage::Format_RGB32);
-    sheet.fill(QColor(255, 192, 128)); // the window's own colour
-    QPainter p(&sheet);
-    p.drawImage(margin, margin, one);
-    p.drawImage(margin, margin * 2 + one.height(), two);
-    int x = margin * 2 + two.width(), y = margin;
+    Image sheet =
+        blankImage(margin * 3 + two.width + iconsWidth, margin * 3 + one.height + two.height);
+    fillRect(sheet, 0, 0, sheet.width, sheet.height, rgb(255, 192, 128)); // the window's colour
+    blit(sheet, one, margin, margin);
+    blit(sheet, two, margin, margin * 2 + one.height);
+    int x = margin * 2 + two.width;
     for (int size : {16, 32, 48, 64, 128}) {
-        p.drawImage(x, y, iconImage(size));
+        blit(sheet, iconImage(size), x, margin);
         x += size + margin / 2;
     }
-    p.drawImage(margin * 2 + two.width(), margin * 2 + one.height(), iconImage(256));
+    blit(sheet, iconImage(256), margin * 2 + two.width, margin * 2 + one.height);
     return sheet;
 }
 
-bool write(const QString &path, const QByteArray &data) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+bool write(const std::string &path, const Bytes &data) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char *>(data.data()),
+               static_cast<std::streamsize>(data.size()));
+    if (!file.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
     return true;
 }
 
+Bytes rgbBytes(const Image &image) {
+    Bytes out;
+    for (std::uint32_t c : image.pixels) {
+        out.push_back(static_cast<unsigned char>(redOf(c)));
+        out.push_back(static_cast<unsigned char>(greenOf(c)));
+        out.push_back(static_cast<unsigned char>(blueOf(c)));
+    }
+    return out;
+}
+
+bool writePng(const std::string &path, const Image &image) {
+    const Bytes rgb = rgbBytes(image);
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writePpm(const std::string &path, const Image &image) {
+    const std::string header =
+        "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
+    Bytes data(header.begin(), header.end());
+    const Bytes rgb = rgbBytes(image);
+    data.insert(data.end(), rgb.begin(), rgb.end());
+    return write(path, data);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--tiles") == 0) {
-        // The 28 pictures as PPM files of device pixels, for tests that compare the screen.
-        const QDir dir(QString::fromLocal8Bit(argv[2]));
-        const qreal ratio = QByteArray(argv[3]).toDouble();
+    if (argc == 4 && std::string(argv[1]) == "--tiles") {
+        const std::string dir = argv[2];
+        const double ratio = std::atof(argv[3]);
         bool ok = ratio >= 1;
-        for (int v = 0; v < 28 && ok; ++v) {
-            QImage picture = tilePicture(v, ratio);
-            picture.setDevicePixelRatio(1);
-            ok = picture.save(dir.filePath(QStringLiteral("tile-%1.ppm").arg(v)), "PPM");
-        }
+        for (int v = 0; v < 28 && ok; ++v)
+            ok = writePpm(dir + "/tile-" + std::to_string(v) + ".ppm", tilePicture(v, ratio));
         return ok ? 0 : 1;
     }
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s SOURCE_DIR | --tiles DIR RATIO\n", argv[0]);
         return 2;
     }
-    const QDir source(QString::fromLocal8Bit(argv[1]));
-    QFile font(source.filePath(QStringLiteral("assets/fonts/LemvaroCapitals-Regular.ttf")));
-    if (!font.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(font.fileName()));
-        return 1;
-    }
-    bool ok = write(source.filePath(QStringLiteral("assets/capitals_outlines.inc")),
-                    outlinesSource(font.readAll()));
-    ok = write(source.filePath(QStringLiteral("assets/icon/lemvaro.ico")), ico()) && ok;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-        const QString path =
-            source.filePath(QStringLiteral("assets/icon/lemvaro-%1.png").arg(size));
-        ok = iconImage(size).save(path, "PNG") && ok;
-    }
-    ok = contactSheet().save(source.filePath(QStringLiteral("docs/tiles.png")), "PNG") && ok;
+    const std::string source = argv[1];
+    bool ok = write(source + "/assets/icon/lemvaro.ico", ico());
+    for (int size : {16, 32, 48, 64, 128, 256})
+        ok = writePng(source + "/assets/icon/lemvaro-" + std::to_string(size) + ".png",
+                      iconImage(size)) &&
+             ok;
+    ok = writePng(source + "/docs/tiles.png", contactSheet()) && ok;
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "layout.h"
 #include "pictures.h"
+#include "qtimage.h"
 #include "scripted_random.h"
 
 #include <QAccessible>
@@ -51,7 +52,7 @@ class Form1Test : public testing::Test {
     void expectScreenMatchesBoard() const {
         for (int k = 0; k < kCellCount; ++k) {
             const QImage shown = tile(k)->pixmap().toImage();
-            EXPECT_EQ(shown, tilePicture(form->game().cells[k], shown.devicePixelRatio())
+            EXPECT_EQ(shown, toQImage(tilePicture(form->game().cells[k], shown.devicePixelRatio()))
                                  .convertToFormat(shown.format()))
                 << "tile " << k;
         }

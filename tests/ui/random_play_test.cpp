@@ -5,6 +5,7 @@
 #include "invariants.h"
 #include "layout.h"
 #include "pictures.h"
+#include "qtimage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ TEST(RandomPlay, AHundredThousandEventsLeaveTheScreenTrue) {
     for (int k = 0; k < kCellCount; ++k) {
         tiles[k] = form.findChild<QLabel *>(QStringLiteral("tile%1").arg(k));
         ASSERT_NE(tiles[k], nullptr);
-        pictures[k] = tilePicture(k, form.devicePixelRatioF());
+        pictures[k] = toQImage(tilePicture(k, form.devicePixelRatioF()));
     }
     auto screenIsTrue = [&] {
         for (int k = 0; k < kCellCount; ++k) {

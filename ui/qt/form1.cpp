@@ -4,6 +4,7 @@
 #include "framemargins.h"
 #include "layout.h"
 #include "pictures.h"
+#include "qtimage.h"
 #include "tilelabel.h"
 
 #include <QAccessible>
@@ -144,7 +145,7 @@ bool Form1::renderPictures() {
         return false;
     m_picturesRatio = ratio;
     for (int v = 0; v < kCellCount; ++v)
-        abc[v] = QPixmap::fromImage(tilePicture(v, ratio));
+        abc[v] = QPixmap::fromImage(toQImage(tilePicture(v, ratio)));
     return true;
 }
 

@@ -1,0 +1,3 @@
+// The one place that compiles stb_truetype's implementation.
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
