@@ -16,6 +16,7 @@ from Xlib import X
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from board import key  # noqa: E402
 from xsession import WINE, XSession  # noqa: E402
 import layout  # noqa: E402
 
@@ -35,7 +36,10 @@ def play_and_close(x, proc, window_timeout=30, exit_timeout=60):
     start_x, start_y = layout.centre(layout.COMMAND1)
     x.click(left + start_x, top + start_y)
     time.sleep(1.5)
-    x.xdotool("key", "--window", str(window.id), "a", "shift+b", "z", "t", "u", "1", "Escape")
+    # Physical keys of a US keyboard: A, Shift+B, Z, T, U, 1, Escape.
+    for keycode, modifiers in ((38, ()), (56, ("shift",)), (52, ()), (28, ()), (30, ()), (10, ()),
+                               (9, ())):
+        key(x.d, keycode, modifiers)
     for cell in (0, 8, 19, 25, 27):
         cell_x, cell_y = layout.centre(layout.TILES[cell])
         x.click(left + cell_x, top + cell_y)

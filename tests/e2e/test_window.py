@@ -17,6 +17,7 @@ from Xlib.ext import xtest
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from board import key  # noqa: E402
 from solver import press, solve  # noqa: E402
 from xkbbell import BellCounter  # noqa: E402
 from xsession import WINE, XSession, launch_env, launched  # noqa: E402
@@ -218,18 +219,19 @@ class WindowTest(ProgramTest):
         self.assertEqual(self.board(), list(range(28)))
 
     def test_typing_letters_moves_their_tiles(self):
-        self.x.xdotool("key", "--window", str(self.window.id), "t")
+        # Physical keys on a US keyboard: T is keycode 28, A 38, Z 52.
+        d = self.x.d
+        key(d, 28)
         self.wait_for(lambda: self.tile_value(26) == 19, "T to go down")
         self.assertEqual(self.tile_value(27), 20)
         self.assertEqual(self.tile_value(19), 26)
         # Shift makes no difference; keys for letters that cannot move do nothing.
-        self.x.xdotool("key", "--window", str(self.window.id), "shift+a", "T")
-        time.sleep(0.2)
-        self.assertEqual(self.tile_value(19), 19)
+        key(d, 38, ("shift",))
+        key(d, 28, ("shift",))
+        self.wait_for(lambda: self.tile_value(19) == 19, "T to come back up with Shift held")
         self.assertEqual(self.tile_value(0), 0)
         # Caps Lock on: the letter keys still press their tiles.
-        self.x.xdotool("key", "--window", str(self.window.id), "Caps_Lock", "z")
-        self.x.xdotool("key", "--window", str(self.window.id), "Caps_Lock")
+        key(d, 52, ("caps",))
         self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right with Caps Lock on")
 
     def test_letter_keys_are_physical_keys_on_a_russian_layout(self):
