@@ -6,9 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-for preset in debug asan fuzz windows web; do
+for preset in debug asan fuzz web; do
     cmake --preset "$preset"
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+cmake --workflow --preset windows
 scripts/package-roundtrip.sh
