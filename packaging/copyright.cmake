@@ -2,7 +2,7 @@
 # terms (copyright.in), then the terms of the font whose capitals are built into the
 # program, taken from the font's licence file as it stands, so that a change of font is an
 # edit of that one file.
-#   cmake -DPROGRAM=packaging/copyright.in -DFONT_LICENSE=assets/fonts/LICENSE-OFL.txt
+#   cmake -DPROGRAM=packaging/copyright.in -DFONT_LICENSE=assets/fonts/LICENSE-DejaVu.txt
 #         -DFONT_FILES="assets/fonts/*" -DOUTPUT=copyright
 #         -P copyright.cmake
 # The font's licence file is in the same format, as the font's own upstream or Debian

@@ -111,10 +111,9 @@ TEST_P(LetterPicture, IsARaisedTileWithItsCapital) {
     ASSERT_GE(ink.maxX, 0) << "no letter";
     EXPECT_EQ(ink.minY, dev(10, dpr)) << "the capital starts on row 10";
     if (v == 'J' - 'A' || v == 'Q' - 'A') {
+        // The tail reaches down to rows 29..31 (58..63 at 2x), below the baseline.
+        EXPECT_GE(ink.maxY, dev(29, dpr)) << "the tail reaches row 29";
         EXPECT_LT(ink.maxY, dev(32, dpr)) << "the tail ends on row 31 at the latest";
-        if (v == 'Q' - 'A') {
-            EXPECT_GT(ink.maxY, dev(27, dpr)) << "Q's tail goes below the baseline";
-        }
     } else {
         EXPECT_EQ(ink.maxY, dev(27, dpr) - 1) << "the capital ends on row 26";
     }
@@ -222,7 +221,7 @@ struct Mask {
 // The ink reduced to a coarse grid over its own bounding box, so that letters drawn at
 // different sizes and places can be compared by shape alone.
 std::vector<double> shape(const Mask &m) {
-    constexpr int kW = 14, kH = 20;
+    constexpr int kW = 30, kH = 20; // wide enough for W, one and a half times its height
     int x0 = m.w, x1 = -1, y0 = m.h, y1 = -1;
     for (int y = 0; y < m.h; ++y) {
         for (int x = 0; x < m.w; ++x) {
