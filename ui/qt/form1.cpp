@@ -1,9 +1,9 @@
 #include "form1.h"
 
 #include "formaccessibility.h"
-#include "framemargins.h"
 #include "layout.h"
 #include "pictures.h"
+#include "placement.h"
 #include "qtimage.h"
 #include "tilelabel.h"
 
@@ -15,10 +15,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-
-#include <chrono>
-#include <cmath>
-#include <optional>
 
 namespace lemvaro {
 
@@ -89,9 +85,9 @@ Form1::Form1(std::unique_ptr<RandomSource> random, QWidget *parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colour(layout::kBackground));
     setPalette(palette);
-    // Ask the window manager about its frame now; the answer is read when the window is
+    // Asks the window manager about its frame now; the answer is read when the window is
     // centred, after the controls are made.
-    m_frameProbe = FrameMarginsProbe(this);
+    m_placement = new Placement(this);
     createControls();
     Form_Load();
 }
@@ -152,7 +148,7 @@ bool Form1::renderPictures() {
 void Form1::Form_Load() {
     if (!m_random)
         m_random = std::make_unique<Xoshiro128Plus>(clockSeed());
-    centreOnScreen();
+    m_placement->centre();
     reset(m_game);
     for (int i = 0; i < kCellCount; ++i) {
         m_pictureOf[i] = m_game.cells[i];
@@ -163,66 +159,12 @@ void Form1::Form_Load() {
         tile[i]->setGeometry(toQRect(layout::tileRect(i)));
 }
 
-namespace {
-
-// The logical coordinate (from the screen's edge) that the toolkit's scaling puts nearest to
-// `target`, a distance in the screen's own pixels. At 1.5x not every pixel can be reached.
-int nearestLogical(double target, qreal ratio) {
-    const int below = static_cast<int>(std::floor(target / ratio));
-    const auto miss = [&](int k) { return std::abs(qRound(k * ratio) - target); };
-    return miss(below + 1) < miss(below) ? below + 1 : below;
-}
-
-} // namespace
-
-void Form1::centreOnScreen() {
-    const QScreen *s = screen();
-    if (!s)
-        return;
-    // Centred by the outer size, the window manager's frame included, counted in the screen's
-    // own pixels (the frame is not scaled with the window). X11 tells the frame only after the
-    // window is mapped, so before that the window manager is asked what it will be.
-    const qreal ratio = devicePixelRatioF();
-    std::optional<QMargins> frame = m_frameProbe.margins(
-        isVisible() ? std::chrono::milliseconds(0) : std::chrono::milliseconds(200));
-    if (!frame && isVisible() && windowHandle())
-        frame = windowHandle()->frameMargins() * ratio;
-    const QMargins f = frame.value_or(QMargins());
-    const QRect area = s->geometry();
-    const double outerWidth = width() * ratio + f.left() + f.right();
-    const double outerHeight = height() * ratio + f.top() + f.bottom();
-    const double left = (area.width() * ratio - outerWidth) / 2 + f.left();
-    const double top = (area.height() * ratio - outerHeight) / 2 + f.top();
-    const QPoint client =
-        area.topLeft() + QPoint(nearestLogical(left, ratio), nearestLogical(top, ratio));
-    // setGeometry() places the client area whether or not the toolkit knows the frame yet
-    // (move() places the frame's corner once it does).
-    if (geometry().topLeft() != client)
-        setGeometry(QRect(client, size()));
-}
-
 bool Form1::event(QEvent *event) {
-    switch (event->type()) {
-    case QEvent::Show:
-        // A screen with another pixel ratio gets pictures drawn for it.
-        if (!m_watchingScreen && windowHandle()) {
-            m_watchingScreen = true;
-            connect(windowHandle(), &QWindow::screenChanged, this, &Form1::picturesForScreen);
-            picturesForScreen();
-        }
-        [[fallthrough]];
-    case QEvent::Move:
-    case QEvent::WindowActivate:
-    case QEvent::UpdateRequest:
-        // On X11 the frame is known only after the window is mapped: centre once more then.
-        if (!m_frameCentred && isVisible() && windowHandle() &&
-            !windowHandle()->frameMargins().isNull()) {
-            m_frameCentred = true;
-            centreOnScreen();
-        }
-        break;
-    default:
-        break;
+    // A screen with another pixel ratio gets pictures drawn for it.
+    if (event->type() == QEvent::Show && !m_watchingScreen && windowHandle()) {
+        m_watchingScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &Form1::picturesForScreen);
+        picturesForScreen();
     }
     return QWidget::event(event);
 }

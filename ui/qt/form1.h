@@ -1,6 +1,5 @@
 #pragma once
 
-#include "framemargins.h"
 #include "game.h"
 #include "keycodes.h"
 #include "random.h"
@@ -19,6 +18,7 @@ class QTimer;
 
 namespace lemvaro {
 
+class Placement;
 class TileLabel;
 
 // The game's window: the board, the start button, the clock and the completion message.
@@ -59,11 +59,10 @@ class Form1 : public QWidget, private View {
     bool renderPictures();      // false when abc is already drawn for this screen's pixel ratio
     void showPicture(int cell); // tile `cell` takes the picture it is to show
     void picturesForScreen();
-    void centreOnScreen();
 
     Game m_game;
-    FrameMarginsProbe m_frameProbe;
-    KeyCodes m_keyCodes; // the key code of a key-down, on every keyboard layout
+    KeyCodes m_keyCodes;              // the key code of a key-down, on every keyboard layout
+    Placement *m_placement = nullptr; // where the window goes and how it stays there
     std::unique_ptr<RandomSource> m_random;
     std::function<void()> m_beeper;
 
@@ -76,7 +75,6 @@ class Form1 : public QWidget, private View {
     std::array<TileLabel *, kCellCount> tile{}; // tile k shows cell k
     std::array<int, kCellCount> m_pictureOf{};  // the picture each tile is to show
     qreal m_picturesRatio = 0;                  // the device pixel ratio abc is drawn for
-    bool m_frameCentred = false;                // centred again once the frame was known
     bool m_watchingScreen = false;
 };
 

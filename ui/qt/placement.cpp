@@ -1,0 +1,283 @@
+#include "placement.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace lemvaro {
+
+namespace {
+
+// The logical coordinate (counted from the monitor's edge) that the toolkit's scaling puts
+// nearest to `target`, a distance in the screen's own pixels; at 1.5x not every pixel can be
+// reached. With `atLeast`, the nearest one that is not short of it.
+int logicalNear(double target, double ratio, bool atLeast) {
+    const int below = static_cast<int>(std::floor(target / ratio));
+    const auto at = [&](int k) { return std::round(k * ratio); };
+    if (atLeast)
+        return at(below) >= target ? below : below + 1;
+    return std::abs(at(below + 1) - target) < std::abs(at(below) - target) ? below + 1 : below;
+}
+
+struct Axis {
+    double place; // where the client's edge goes, in screen pixels from the monitor's edge
+    bool atLeast; // `place` is a lower bound: the frame is pushed against the work area's edge
+};
+
+// One axis: the frame of `outer` pixels, `before` of them ahead of the client, centred on
+// a monitor `length` long and kept inside the work area [areaStart, areaEnd).
+Axis centredAxis(double length, double areaStart, double areaEnd, int outer, int before) {
+    double frame = (length - outer) / 2;
+    frame = std::min(frame, areaEnd - outer);
+    if (frame < areaStart)
+        return {areaStart + before, true};
+    return {frame + before, false};
+}
+
+} // namespace
+
+QPoint centredClientPosition(const QRect &monitor, const QRect &workArea, const QMargins &frame,
+                             double ratio, const QSize &client) {
+    // Everything in the screen's pixels, from the monitor's top-left, which the toolkit keeps
+    // unscaled.
+    const QPoint origin = monitor.topLeft();
+    const int outerWidth =
+        static_cast<int>(std::lround(client.width() * ratio)) + frame.left() + frame.right();
+    const int outerHeight =
+        static_cast<int>(std::lround(client.height() * ratio)) + frame.top() + frame.bottom();
+    const double areaLeft = (workArea.left() - origin.x()) * ratio;
+    const double areaTop = (workArea.top() - origin.y()) * ratio;
+    const Axis x = centredAxis(monitor.width() * ratio, areaLeft,
+                               areaLeft + workArea.width() * ratio, outerWidth, frame.left());
+    const Axis y = centredAxis(monitor.height() * ratio, areaTop,
+                               areaTop + workArea.height() * ratio, outerHeight, frame.top());
+    return origin +
+           QPoint(logicalNear(x.place, ratio, x.atLeast), logicalNear(y.place, ratio, y.atLeast));
+}
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void *p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t *connection() {
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t *c, const char *name) {
+    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t atom(xcb_connection_t *c, xcb_intern_atom_cookie_t cookie) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+bool supportedByWindowManager(xcb_connection_t *c, xcb_window_t root, xcb_atom_t supported,
+                              xcb_atom_t wanted) {
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
+// The monitor where the player is looking: the one under the pointer, else the primary one.
+QScreen *screenForNewWindow() {
+    if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
+        return underPointer;
+    return QGuiApplication::primaryScreen();
+}
+
+// _MOTIF_WM_HINTS, as window managers read them.
+enum : std::uint32_t {
+    kHintsFunctions = 1u << 0,
+    kHintsDecorations = 1u << 1,
+    kFunctionMove = 1u << 2,
+    kFunctionMinimize = 1u << 3,
+    kFunctionClose = 1u << 5,
+    kDecorationBorder = 1u << 1,
+    kDecorationTitle = 1u << 3,
+    kDecorationMenu = 1u << 4,
+    kDecorationMinimize = 1u << 5,
+};
+
+} // namespace
+
+Placement::Placement(QWidget *window)
+    : QObject(window), m_window(window), m_size(window->minimumSize()) {
+    window->setScreen(screenForNewWindow());
+    window->installEventFilter(this);
+    if (connection()) {
+        m_xid = static_cast<std::uint32_t>(window->winId()); // made now, not yet mapped
+        fixWindowManagerHints();
+        askFrame();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+}
+
+Placement::~Placement() {
+    if (m_xid)
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void Placement::fixWindowManagerHints() {
+    // The toolkit offers resizing in the Motif hints of every window, which some window
+    // managers (fluxbox, icewm, i3) take over the fixed size in the normal hints: say move,
+    // minimise and close only, with a border, a title and its menu.
+    xcb_connection_t *c = connection();
+    const xcb_atom_t motif = atom(c, askAtom(c, "_MOTIF_WM_HINTS"));
+    const std::uint32_t hints[5] = {
+        kHintsFunctions | kHintsDecorations, kFunctionMove | kFunctionMinimize | kFunctionClose,
+        kDecorationBorder | kDecorationTitle | kDecorationMenu | kDecorationMinimize, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_xid, motif, motif, 32, 5, hints);
+    xcb_flush(c);
+}
+
+void Placement::askFrame() {
+    xcb_connection_t *c = connection();
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
+        return;
+    // One round trip for the three names.
+    const auto askSupported = askAtom(c, "_NET_SUPPORTED");
+    const auto askRequest = askAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto askExtents = askAtom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t supported = atom(c, askSupported);
+    const xcb_atom_t request = atom(c, askRequest);
+    const xcb_atom_t extents = atom(c, askExtents);
+    if (!supportedByWindowManager(c, screen->root, supported, extents))
+        return;
+    m_frameAtom = extents;
+    if (!supportedByWindowManager(c, screen->root, supported, request))
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = m_xid;
+    message.type = request;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+    m_asked = true;
+}
+
+std::optional<QMargins> Placement::readFrame(std::chrono::milliseconds wait) const {
+    xcb_connection_t *c = connection();
+    if (!c || !m_frameAtom)
+        return std::nullopt;
+    // The window manager answers the request by setting the property.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, m_xid, m_frameAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
+            const auto *v = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+            // left, right, top, bottom
+            return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                            static_cast<int>(v[3]));
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void Placement::centre() {
+    const QScreen *s = m_window->screen();
+    if (!s)
+        return;
+    std::optional<QMargins> frame;
+    if (m_xid) {
+        frame = readFrame(m_asked && !m_window->isVisible() ? std::chrono::milliseconds(200)
+                                                            : std::chrono::milliseconds(0));
+        // A window manager that keeps the frame to itself: the toolkit measures it once the
+        // window is mapped.
+        if (!frame && !m_frameAtom && m_window->isVisible() && m_window->windowHandle())
+            frame = m_window->windowHandle()->frameMargins() * s->devicePixelRatio();
+    }
+    m_placed = frame;
+    const QPoint client =
+        centredClientPosition(s->geometry(), s->availableGeometry(), frame.value_or(QMargins()),
+                              m_window->devicePixelRatioF(), m_size);
+    // setGeometry() places the client area whether or not the toolkit knows the frame yet
+    // (move() places the frame's corner once it does).
+    if (m_window->geometry().topLeft() != client)
+        m_window->setGeometry(QRect(client, m_size));
+}
+
+void Placement::frameChanged() {
+    if (!m_window->isVisible())
+        return;
+    const std::optional<QMargins> frame = readFrame(std::chrono::milliseconds(0));
+    if (frame && frame != m_placed)
+        centre();
+}
+
+bool Placement::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
+    if (eventType != "xcb_generic_event_t" || !m_frameAtom)
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+        // The window manager has set the frame it puts around the window, or changed it.
+        if (property->window == m_xid && property->atom == m_frameAtom)
+            QTimer::singleShot(0, this, &Placement::frameChanged);
+    }
+    return false;
+}
+
+bool Placement::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+    case QEvent::UpdateRequest:
+        // A window manager that keeps the frame to itself: centred once more when the toolkit
+        // has measured it, after the window was mapped.
+        if (m_xid && !m_frameAtom && !m_placed && m_window->windowHandle() &&
+            !m_window->windowHandle()->frameMargins().isNull())
+            centre();
+        break;
+    case QEvent::WindowStateChange:
+        // Never maximised or full screen, whoever asks: the board keeps its size.
+        if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            QTimer::singleShot(0, this, [this] {
+                m_window->setWindowState(m_window->windowState() &
+                                         ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            });
+        }
+        break;
+    case QEvent::Resize:
+        // A window manager that forced another size gets the fixed one asked for again.
+        if (m_window->size() != m_size)
+            QTimer::singleShot(0, this, [this] { m_window->resize(m_size); });
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace lemvaro
