@@ -9,6 +9,7 @@ packages=(
     fonts-ipafont-gothic
     xvfb openbox xdotool x11-utils x11-xkb-utils imagemagick python3 python3-xlib
     dbus at-spi2-core python3-pyatspi
+    xfwm4 metacity icewm fluxbox i3-wm x11-xserver-utils weston xwayland qt6-wayland
     desktop-file-utils appstream dpkg-dev file lintian man-db
     clang libclang-rt-14-dev valgrind strace
     g++-mingw-w64-x86-64-posix googletest wine wine64

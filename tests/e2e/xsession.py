@@ -44,9 +44,26 @@ def free_display():
     raise RuntimeError("no free X display number")
 
 
+# How to start each window manager the tests know, given the session's private directory.
+WINDOW_MANAGERS = {
+    "openbox": lambda tmp: ["openbox", "--config-file", os.path.join(HERE, "openbox-rc.xml")],
+    "xfwm4": lambda tmp: ["xfwm4", "--compositor=off"],
+    "metacity": lambda tmp: ["metacity", "--no-composite"],
+    "icewm": lambda tmp: ["icewm"],
+    "fluxbox": lambda tmp: ["fluxbox"],
+    "i3": lambda tmp: ["i3", "-c", os.path.join(HERE, "i3-config")],
+}
+
+
 class XSession:
-    def __init__(self, width=1280, height=1024):
+    """One X server with a window manager.
+
+    wm names one of WINDOW_MANAGERS; dpi, when given, is the desktop's scaling as Xft.dpi in
+    the X resources (set_dpi changes it for programs started later)."""
+
+    def __init__(self, width=1280, height=1024, wm="openbox", dpi=None):
         self.width, self.height = width, height
+        self.wm = wm
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="lemvaro-e2e-")
         self.number = free_display()
@@ -66,7 +83,7 @@ class XSession:
                 raise RuntimeError("LEMVARO_LAUNCHER=wine needs WINEPREFIX, a prepared prefix")
             self.env.update(WINE_ENV)
         try:
-            self._start()
+            self._start(dpi)
         except BaseException:
             self.close()
             raise
@@ -77,7 +94,7 @@ class XSession:
         self.procs.append(proc)
         return proc
 
-    def _start(self):
+    def _start(self, dpi):
         self._spawn(["Xvfb", self.name, "-screen", "0", f"{self.width}x{self.height}x24",
                      "-dpi", "96", "-nolisten", "tcp"])
         deadline = time.monotonic() + 20
@@ -90,12 +107,14 @@ class XSession:
                     raise RuntimeError("Xvfb did not start")
                 time.sleep(0.05)
         self.root = self.d.screen().root
-        self._spawn(["openbox", "--config-file", os.path.join(HERE, "openbox-rc.xml")])
+        if dpi is not None:
+            self.set_dpi(dpi)
+        self.wm_proc = self._spawn(WINDOW_MANAGERS[self.wm](self.tmp))
         supporting = self.d.intern_atom("_NET_SUPPORTING_WM_CHECK")
         deadline = time.monotonic() + 20
         while self.root.get_full_property(supporting, Xatom.WINDOW) is None:
-            if time.monotonic() > deadline:
-                raise RuntimeError("openbox did not start")
+            if time.monotonic() > deadline or self.wm_proc.poll() is not None:
+                raise RuntimeError(f"{self.wm} did not start")
             time.sleep(0.05)
         # openbox places a new window under the pointer: park it in a corner.
         self.xdotool("mousemove", "3", "3")
@@ -107,6 +126,23 @@ class XSession:
                             "/t", "REG_DWORD", "/d", str(round(96 * scale)), "/f"],
                            env=self.env, check=True, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
+
+    def set_dpi(self, dpi):
+        """The desktop's scaling, read by programs that start after it."""
+        subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n".encode(), env=self.env,
+                       check=True)
+
+    def set_monitors(self, monitors):
+        """Splits the screen into RandR monitors, each (name, x, y, width, height, primary).
+
+        The first takes over Xvfb's output, so that no monitor spans the whole screen. The
+        window manager must be running: Xvfb forgets monitors when its last client leaves."""
+        for i, (name, x, y, w, h, primary) in enumerate(monitors):
+            subprocess.run(["xrandr", "--delmonitor", name], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["xrandr", "--setmonitor", ("*" if primary else "") + name,
+                            f"{w}/{w // 4}x{h}/{h // 4}+{x}+{y}", "screen" if i == 0 else "none"],
+                           env=self.env, check=True, stdout=subprocess.DEVNULL)
 
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
@@ -127,12 +163,12 @@ class XSession:
         pid_atom = self.d.intern_atom("_NET_WM_PID")
         name_atom = self.d.intern_atom("_NET_WM_NAME")
         utf8 = self.d.intern_atom("UTF8_STRING")
-        extents = self.d.intern_atom("_NET_FRAME_EXTENTS")
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             for w in self.client_windows():
                 try:
-                    if self._is_ready(w, title, pid, pid_atom, name_atom, utf8, extents):
+                    if self._is_ready(w, title, pid, pid_atom, name_atom, utf8) and \
+                            self.frame_extents(w) is not None:
                         return w
                 except (xerror.BadWindow, xerror.BadDrawable):
                     # A window that closed while we looked (the previous test's, say).
@@ -141,7 +177,7 @@ class XSession:
         raise TimeoutError(f"no window titled {title!r}")
 
     @staticmethod
-    def _is_ready(w, title, pid, pid_atom, name_atom, utf8, extents):
+    def _is_ready(w, title, pid, pid_atom, name_atom, utf8):
         prop = w.get_full_property(name_atom, utf8)
         if prop is None or prop.value.decode("utf-8") != title:
             return False
@@ -149,9 +185,7 @@ class XSession:
             owner = w.get_full_property(pid_atom, Xatom.CARDINAL)
             if owner is None or owner.value[0] != pid:
                 return False
-        if w.get_attributes().map_state != X.IsViewable:
-            return False
-        return w.get_full_property(extents, Xatom.CARDINAL) is not None
+        return w.get_attributes().map_state == X.IsViewable
 
     def active_window(self):
         """The id of the window the window manager made active, or None."""
@@ -163,9 +197,30 @@ class XSession:
         return -t.x, -t.y
 
     def frame_extents(self, window):
+        """(left, right, top, bottom) of the window manager's frame, or None while unknown.
+
+        From _NET_FRAME_EXTENTS, or where the window manager does not set it (i3) from the
+        frame window itself, once it encloses the client (not a placeholder)."""
         atom = self.d.intern_atom("_NET_FRAME_EXTENTS")
-        left, right, top, bottom = window.get_full_property(atom, Xatom.CARDINAL).value
-        return left, right, top, bottom
+        prop = window.get_full_property(atom, Xatom.CARDINAL)
+        if prop is not None:
+            left, right, top, bottom = prop.value
+            return left, right, top, bottom
+        if self.wm != "i3":
+            return None
+        frame = window
+        while True:
+            parent = frame.query_tree().parent
+            if parent.id == self.root.id:
+                break
+            frame = parent
+        if frame.id == window.id:
+            return None
+        outer, inner = frame.get_geometry(), window.get_geometry()
+        at = window.translate_coords(frame, 0, 0)
+        left, top = -at.x, -at.y
+        extents = (left, outer.width - inner.width - left, top, outer.height - inner.height - top)
+        return extents if min(extents) >= 0 else None
 
     def screenshot(self, x, y, w, h):
         """The screen's pixels in that rectangle, as rows of (r, g, b)."""

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -124,7 +123,16 @@ enum : std::uint32_t {
 
 Placement::Placement(QWidget *window)
     : QObject(window), m_window(window), m_size(window->minimumSize()) {
-    window->setScreen(screenForNewWindow());
+    // On its monitor before the native window is made, or the toolkit moves it to the monitor
+    // its first geometry lies on.
+    QScreen *target = screenForNewWindow();
+    if (target) {
+        window->setScreen(target);
+        window->setGeometry(
+            QRect(centredClientPosition(target->geometry(), target->availableGeometry(), QMargins(),
+                                        target->devicePixelRatio(), m_size),
+                  m_size));
+    }
     window->installEventFilter(this);
     if (connection()) {
         m_xid = static_cast<std::uint32_t>(window->winId()); // made now, not yet mapped
@@ -206,15 +214,9 @@ void Placement::centre() {
     const QScreen *s = m_window->screen();
     if (!s)
         return;
-    std::optional<QMargins> frame;
-    if (m_xid) {
-        frame = readFrame(m_asked && !m_window->isVisible() ? std::chrono::milliseconds(200)
-                                                            : std::chrono::milliseconds(0));
-        // A window manager that keeps the frame to itself: the toolkit measures it once the
-        // window is mapped.
-        if (!frame && !m_frameAtom && m_window->isVisible() && m_window->windowHandle())
-            frame = m_window->windowHandle()->frameMargins() * s->devicePixelRatio();
-    }
+    const std::optional<QMargins> frame =
+        knownFrame(m_asked && !m_window->isVisible() ? std::chrono::milliseconds(200)
+                                                     : std::chrono::milliseconds(0));
     m_placed = frame;
     const QPoint client =
         centredClientPosition(s->geometry(), s->availableGeometry(), frame.value_or(QMargins()),
@@ -225,24 +227,82 @@ void Placement::centre() {
         m_window->setGeometry(QRect(client, m_size));
 }
 
+std::optional<QMargins> Placement::measuredFrame() const {
+    // The window's outermost ancestor below the root is the frame.
+    xcb_connection_t *c = connection();
+    xcb_window_t frame = m_xid;
+    for (;;) {
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr));
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        frame = tree->parent;
+    }
+    if (frame == m_xid)
+        return std::nullopt; // not framed (yet)
+    const auto askOuter = xcb_get_geometry(c, frame);
+    const auto askClient = xcb_get_geometry(c, m_xid);
+    const auto askOffset = xcb_translate_coordinates(c, m_xid, frame, 0, 0);
+    const Reply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(c, askOuter, nullptr));
+    const Reply<xcb_get_geometry_reply_t> client(xcb_get_geometry_reply(c, askClient, nullptr));
+    const Reply<xcb_translate_coordinates_reply_t> offset(
+        xcb_translate_coordinates_reply(c, askOffset, nullptr));
+    if (!outer || !client || !offset)
+        return std::nullopt;
+    const QMargins margins(offset->dst_x, offset->dst_y,
+                           outer->width - client->width - offset->dst_x,
+                           outer->height - client->height - offset->dst_y);
+    // A placeholder smaller than the window (a tiling manager's first frame) is not the frame.
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return std::nullopt;
+    return margins;
+}
+
+std::optional<QMargins> Placement::knownFrame(std::chrono::milliseconds wait) const {
+    if (!m_xid)
+        return std::nullopt;
+    if (m_frameAtom)
+        return readFrame(wait);
+    // A window manager that keeps the frame to itself shows it once the window is mapped.
+    return m_window->isVisible() ? measuredFrame() : std::nullopt;
+}
+
 void Placement::frameChanged() {
     if (!m_window->isVisible())
         return;
-    const std::optional<QMargins> frame = readFrame(std::chrono::milliseconds(0));
+    const std::optional<QMargins> frame = knownFrame(std::chrono::milliseconds(0));
     if (frame && frame != m_placed)
         centre();
 }
 
 bool Placement::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
-    if (eventType != "xcb_generic_event_t" || !m_frameAtom)
+    if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-        const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+    bool changed = false;
+    switch (event->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
         // The window manager has set the frame it puts around the window, or changed it.
-        if (property->window == m_xid && property->atom == m_frameAtom)
-            QTimer::singleShot(0, this, &Placement::frameChanged);
+        const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+        changed = m_frameAtom && property->window == m_xid && property->atom == m_frameAtom;
+        break;
     }
+    case XCB_REPARENT_NOTIFY:
+        // Into a frame, or from a placeholder into the real one.
+        changed = !m_frameAtom &&
+                  static_cast<const xcb_reparent_notify_event_t *>(message)->window == m_xid;
+        break;
+    case XCB_CONFIGURE_NOTIFY:
+        changed = !m_frameAtom &&
+                  static_cast<const xcb_configure_notify_event_t *>(message)->window == m_xid;
+        break;
+    default:
+        break;
+    }
+    if (changed)
+        QTimer::singleShot(0, this, &Placement::frameChanged);
     return false;
 }
 
@@ -251,14 +311,9 @@ bool Placement::eventFilter(QObject *watched, QEvent *event) {
         return false;
     switch (event->type()) {
     case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::WindowActivate:
-    case QEvent::UpdateRequest:
-        // A window manager that keeps the frame to itself: centred once more when the toolkit
-        // has measured it, after the window was mapped.
-        if (m_xid && !m_frameAtom && !m_placed && m_window->windowHandle() &&
-            !m_window->windowHandle()->frameMargins().isNull())
-            centre();
+        // A window manager that keeps the frame to itself: measured once mapped.
+        if (m_xid && !m_frameAtom)
+            QTimer::singleShot(0, this, &Placement::frameChanged);
         break;
     case QEvent::WindowStateChange:
         // Never maximised or full screen, whoever asks: the board keeps its size.

@@ -57,6 +57,8 @@ class Placement : public QObject, public QAbstractNativeEventFilter {
     void askFrame();
     void fixWindowManagerHints();
     std::optional<QMargins> readFrame(std::chrono::milliseconds wait) const;
+    std::optional<QMargins> measuredFrame() const;
+    std::optional<QMargins> knownFrame(std::chrono::milliseconds wait) const;
     void frameChanged();
 
     QWidget *m_window;
