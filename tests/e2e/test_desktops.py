@@ -6,9 +6,9 @@ from the moment it is mapped: it must be centred there, not moved there afterwar
 LEMVARO_BIN names the program.
 """
 import os
+import re
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -16,9 +16,10 @@ from Xlib import X
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import XSession, free_display  # noqa: E402
+from xsession import XSession  # noqa: E402
 
 TITLE = " Lemvaro 1.2"
+BG = (255, 192, 128)  # the window's colour
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 
 
@@ -249,6 +250,146 @@ class SmallScreenTest(DesktopCase):
                 run.close()
         finally:
             x.close()
+
+
+class WaylandTest(DesktopCase):
+    """weston (drawing into a window on Xvfb, which gives it a pointer) with XWayland, and
+    Debian's Qt Wayland backend installed."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession()
+        try:
+            cls.runtime = os.path.join(cls.x.tmp, "wayland")
+            os.makedirs(cls.runtime, mode=0o700)
+            log = os.path.join(cls.runtime, "weston.log")
+            cls.x.start_program(["weston", "--backend=x11-backend.so", "--width=1024",
+                                 "--height=640", "--socket=wayland-0", "--idle-time=0",
+                                 "--xwayland", f"--log={log}"],
+                                env={"XDG_RUNTIME_DIR": cls.runtime})
+            # weston names the X display it opened for XWayland.
+            deadline = time.monotonic() + 20
+            cls.xwayland = None
+            while cls.xwayland is None:
+                if time.monotonic() > deadline:
+                    raise RuntimeError("weston did not start with XWayland")
+                time.sleep(0.05)
+                with open(log, encoding="utf-8", errors="replace") if os.path.exists(log) \
+                        else open(os.devnull) as f:
+                    for line in f:
+                        if "xserver listening on display" in line:
+                            cls.xwayland = line.split()[-1]
+            cls.output = cls.weston_output()
+        except BaseException:
+            cls.x.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    @classmethod
+    def weston_output(cls):
+        """Where weston's output shows on the Xvfb screen: (x, y) of its top-left."""
+        d = cls.x.d
+        name, utf8 = d.intern_atom("_NET_WM_NAME"), d.intern_atom("UTF8_STRING")
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            for w in cls.x.client_windows():
+                title = w.get_full_property(name, utf8)
+                if title is not None and title.value.startswith(b"Weston Compositor") and \
+                        w.get_attributes().map_state == X.IsViewable:
+                    return cls.x.root_position(w)
+            time.sleep(0.05)
+        raise RuntimeError("no weston window")
+
+    def start(self, display):
+        """The program with WAYLAND_DISPLAY set, DISPLAY as given, no platform chosen."""
+        env = {k: v for k, v in self.x.env.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="wayland-0")
+        if display:
+            env["DISPLAY"] = display
+        proc = subprocess.Popen([BIN], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        self.addCleanup(self.stop, proc)
+        return proc
+
+    @staticmethod
+    def stop(proc):
+        if proc.poll() is None:
+            proc.terminate()
+            proc.wait(timeout=10)
+
+    def client_area(self):
+        """The window's client area on the Xvfb screen: the box of the window's colour."""
+        shot = self.x.screenshot(0, 0, self.x.width, self.x.height)
+        xs, ys = [], []
+        for j, row in enumerate(shot):
+            for i, p in enumerate(row):
+                if p == BG:
+                    xs.append(i)
+                    ys.append(j)
+        if not xs:
+            return None
+        return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
+    def wait_for_client_area(self, proc):
+        box, since, deadline = None, time.monotonic(), time.monotonic() + 20
+        while time.monotonic() < deadline:
+            self.assertIsNone(proc.poll(), "the program ended")
+            now = self.client_area()
+            if now != box:
+                box, since = now, time.monotonic()
+            elif box and time.monotonic() - since > 0.5:
+                return box
+            time.sleep(0.05)
+        self.fail("the window did not show")
+
+    def test_with_both_displays_the_window_is_x11_on_xwayland(self):
+        proc = self.start(self.xwayland)
+        env = dict(self.x.env, DISPLAY=self.xwayland)
+
+        def tree():
+            """The program's window and its frame on XWayland, as xwininfo lists them."""
+            out = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True,
+                                 text=True).stdout.splitlines()
+            for i, line in enumerate(out):
+                if f'"{TITLE}"' in line:
+                    geometry = lambda text: [int(v) for v in re.findall(r"-?\d+", text.split()[-2])]  # noqa: E731
+                    return line.split()[0], geometry(out[i - 2]), geometry(line)
+            return None
+        self.wait_for(lambda: tree() is not None, "an X window of the program on XWayland", 20)
+        box = self.wait_for_client_area(proc)
+        window, (fw, fh, fx, fy), (cw, ch, cx, cy) = tree()
+        # The X window is what shows, at its size: the program drew it through XWayland.
+        self.assertEqual((cw, ch), (324, 298))
+        self.assertEqual(box, (self.output[0] + fx + cx, self.output[1] + fy + cy, 324, 298))
+        # It asked for the place that centres its frame on the screen. weston's XWayland
+        # manager has the last word: it centres windows by its own measure of the frame.
+        hints = subprocess.run(["xprop", "-id", window, "WM_NORMAL_HINTS"], env=env,
+                               capture_output=True, text=True).stdout
+        asked = [int(v) for v in re.search(r"user specified location: (-?\d+), (-?\d+)",
+                                             hints).groups()]
+        self.assertAlmostEqual(asked[0] - cx + fw / 2, 1024 / 2, delta=1)
+        self.assertAlmostEqual(asked[1] - cy + fh / 2, 640 / 2, delta=1)
+        self.assertIsNone(proc.poll())
+
+    def test_with_wayland_alone_a_maximise_and_a_press_leave_the_game_running(self):
+        proc = self.start(None)
+        left, top, width, height = self.wait_for_client_area(proc)
+        self.assertEqual((width, height), (324, 298))
+        # The maximise box of the title bar Qt draws on Wayland, 36 pixels left of the
+        # client's right edge and 15 above its top.
+        self.x.click(left + width - 36, top - 15)
+        time.sleep(1)
+        box = self.wait_for_client_area(proc)
+        self.assertEqual(box[2:], (324, 298))
+        # Z jumps across the slab.
+        z = self.x.screenshot(box[0] + 36 + 36 * 4, box[1] + 30 + 36 * 3, 36, 36)
+        self.x.click(box[0] + 36 + 36 * 4 + 18, box[1] + 30 + 36 * 3 + 18)
+        self.wait_for(lambda: self.x.screenshot(box[0] + 36 + 36 * 6, box[1] + 30 + 36 * 3,
+                                                36, 36) == z, "Z to jump across the slab")
+        self.assertIsNone(proc.poll())
 
 
 if __name__ == "__main__":

@@ -134,6 +134,15 @@ Placement::Placement(QWidget *window)
                   m_size));
     }
     window->installEventFilter(this);
+    m_wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (m_wayland) {
+        // A Wayland compositor that maximises a window (the toolkit's own title bar offers it
+        // whatever the window's flags) requires the size it gave, and ends a client that keeps
+        // a fixed one: the window takes that size for the moment, then goes back to its own.
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(m_size);
+    }
     if (connection()) {
         m_xid = static_cast<std::uint32_t>(window->winId()); // made now, not yet mapped
         fixWindowManagerHints();
@@ -306,6 +315,22 @@ bool Placement::nativeEventFilter(const QByteArray &eventType, void *message, qi
     return false;
 }
 
+void Placement::keepNormal() {
+    // Never maximised or full screen, whoever asks: the board keeps its size. The state goes
+    // first: a Wayland compositor holds a maximised window to the size it gave it.
+    const Qt::WindowStates state = m_window->windowState();
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        m_window->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        // On Wayland the toolkit gives the window its normal size back once the compositor
+        // has let go of the state; a size set before would break the compositor's rule.
+        m_leavingState = m_wayland;
+    } else if (m_window->size() == m_size) {
+        m_leavingState = false;
+    } else if (!m_leavingState) {
+        m_window->resize(m_size); // a window manager forced another size
+    }
+}
+
 bool Placement::eventFilter(QObject *watched, QEvent *event) {
     if (watched != m_window)
         return false;
@@ -316,18 +341,10 @@ bool Placement::eventFilter(QObject *watched, QEvent *event) {
             QTimer::singleShot(0, this, &Placement::frameChanged);
         break;
     case QEvent::WindowStateChange:
-        // Never maximised or full screen, whoever asks: the board keeps its size.
-        if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-            QTimer::singleShot(0, this, [this] {
-                m_window->setWindowState(m_window->windowState() &
-                                         ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-            });
-        }
-        break;
     case QEvent::Resize:
-        // A window manager that forced another size gets the fixed one asked for again.
-        if (m_window->size() != m_size)
-            QTimer::singleShot(0, this, [this] { m_window->resize(m_size); });
+        if (m_window->size() != m_size ||
+            (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            QTimer::singleShot(0, this, &Placement::keepNormal);
         break;
     default:
         break;

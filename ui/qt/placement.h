@@ -60,12 +60,15 @@ class Placement : public QObject, public QAbstractNativeEventFilter {
     std::optional<QMargins> measuredFrame() const;
     std::optional<QMargins> knownFrame(std::chrono::milliseconds wait) const;
     void frameChanged();
+    void keepNormal();
 
     QWidget *m_window;
     QSize m_size;                     // the fixed client size
     std::uint32_t m_xid = 0;          // the X window; 0 off X11
     std::uint32_t m_frameAtom = 0;    // _NET_FRAME_EXTENTS, where the window manager sets it
     bool m_asked = false;             // the window manager was asked about the frame
+    bool m_wayland = false;           // a native Wayland window
+    bool m_leavingState = false;      // maximised or full screen, asked to be normal again
     std::optional<QMargins> m_placed; // the frame the window was last centred for
 };
 
