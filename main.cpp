@@ -4,9 +4,9 @@
 #include <QApplication>
 
 int main(int argc, char **argv) {
+    lemvaro::choosePlatform(); // before the application object picks one
     // The program reads no command line: the toolkit is given only the program's name, so
     // that its own options (-reverse, -platform, -style, ...) change nothing.
-    lemvaro::choosePlatform(); // before the application object picks one
     char name[] = "lemvaro";
     int toolkitArgc = 1;
     char *toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
