@@ -54,6 +54,9 @@ WINDOW_MANAGERS = {
     "i3": lambda tmp: ["i3", "-c", os.path.join(HERE, "i3-config")],
 }
 
+# Those that need a desktop bus.
+WINDOW_MANAGERS_ON_A_BUS = {"xfwm4", "metacity"}
+
 
 class XSession:
     """One X server with a window manager.
@@ -94,6 +97,15 @@ class XSession:
         self.procs.append(proc)
         return proc
 
+    def _private_bus(self):
+        """The address of a desktop bus of the session's own, for a window manager that keeps
+        its settings behind one (xfwm4's xfconf); stopped with the session."""
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                "--print-address=1"], env=self.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+        self.procs.append(bus)
+        return bus.stdout.readline().strip()
+
     def _start(self, dpi):
         self._spawn(["Xvfb", self.name, "-screen", "0", f"{self.width}x{self.height}x24",
                      "-dpi", "96", "-nolisten", "tcp"])
@@ -109,7 +121,10 @@ class XSession:
         self.root = self.d.screen().root
         if dpi is not None:
             self.set_dpi(dpi)
-        self.wm_proc = self._spawn(WINDOW_MANAGERS[self.wm](self.tmp))
+        wm_env = self.env
+        if self.wm in WINDOW_MANAGERS_ON_A_BUS:
+            wm_env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self._private_bus())
+        self.wm_proc = self._spawn(WINDOW_MANAGERS[self.wm](self.tmp), env=wm_env)
         supporting = self.d.intern_atom("_NET_SUPPORTING_WM_CHECK")
         deadline = time.monotonic() + 20
         while self.root.get_full_property(supporting, Xatom.WINDOW) is None:
