@@ -1,0 +1,101 @@
+// Writes the page, index.html: the panel with its controls at the places, sizes, colours and
+// fonts of ui/layout.h. Run at build time under Node; the page itself holds no rule.
+
+#include "board.h"
+#include "layout.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace lemvaro::layout;
+
+// MS PGothic where it is installed, else the nearest Gothic faces, else any sans-serif.
+constexpr const char *kGothic =
+    "\"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF\", "
+    "\"MS PGothic\", IPAPGothic, \"Noto Sans CJK JP\", sans-serif";
+
+std::string px(int n) {
+    return std::to_string(n) + "px";
+}
+
+std::string colour(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb));
+    return text;
+}
+
+std::string place(const Rect &r) {
+    return "left:" + px(r.left) + ";top:" + px(r.top) + ";width:" + px(r.width) +
+           ";height:" + px(r.height);
+}
+
+std::string font(bool bold, double points) {
+    return std::string("font:") + (bold ? "bold " : "") + px(pixelsOf(points)) + " " + kGothic;
+}
+
+std::string page() {
+    const std::string back = colour(kBackground);
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    html += "<title>" + std::string(kCaption) + "</title>\n";
+    html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    html += "<link rel=\"icon\" href=\"favicon.ico\">\n";
+    html += "<link rel=\"modulepreload\" href=\"lemvaro-core.js\">\n";
+    html += "<style>\n";
+    html += "html,body{margin:0;height:100%;overflow:hidden}\n";
+    // The panel is the window's client area, centred in the viewport.
+    html += "#Form1{position:absolute;left:50%;top:50%;width:" + px(kClientWidth) +
+            ";height:" + px(kClientHeight) + ";margin:" + px(-kClientHeight / 2) + " 0 0 " +
+            px(-kClientWidth / 2) + ";background:" + back +
+            ";overflow:hidden;touch-action:none;user-select:none;-webkit-user-select:none;"
+            "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
+    html += "#Form1>*{position:absolute;margin:0;box-sizing:border-box}\n";
+    html += ".tile{display:block;width:" + px(kPitch) + ";height:" + px(kPitch) + "}\n";
+    html += "#Command1{" + place(kCommand1) + ";padding:0;" + font(false, kStartPoints) + "}\n";
+    // Labels: one left-aligned line on the window's colour, no border, a fixed size.
+    html += ".label{padding:0;white-space:nowrap;overflow:hidden;text-align:left;"
+            "line-height:normal;background:" +
+            back + "}\n";
+    html += "#jikan{" + place(kJikan) + ";color:" + colour(kMessageRed) + ";" +
+            font(true, kClockPoints) + "}\n";
+    html += "#Label2{" + place(kLabel2) + ";color:" + colour(kMessageRed) + ";" +
+            font(true, kMessagePoints) + "}\n";
+    html += "#Label1{" + place(kLabel1) + ";color:" + colour(kCreditRed) + ";" +
+            font(true, kCreditPoints) + "}\n";
+    html += "[hidden]{display:none!important}\n";
+    html += "</style>\n</head>\n<body>\n<div id=\"Form1\">\n";
+    html += "<button id=\"Command1\" type=\"button\" autofocus>" + std::string(kStartText) +
+            "</button>\n";
+    html += "<div id=\"jikan\" class=\"label\" role=\"timer\" aria-live=\"off\">" +
+            std::string(kClockZero) + "</div>\n";
+    // Shown by the view when a game is won; as an alert it is spoken when it appears.
+    html += "<div id=\"Label2\" class=\"label\" role=\"alert\" hidden>" +
+            std::string(kMessageText) + "</div>\n";
+    html += "<div id=\"Label1\" class=\"label\">" + std::string(kCreditText) + "</div>\n";
+    // tile(0..27): no picture until the page has loaded; named by the letter they show.
+    for (int k = 0; k < lemvaro::kCellCount; ++k) {
+        const Rect r = tileRect(k);
+        html += "<canvas class=\"tile\" role=\"button\" width=\"" + std::to_string(r.width) +
+                "\" height=\"" + std::to_string(r.height) + "\" style=\"left:" + px(r.left) +
+                ";top:" + px(r.top) + "\"></canvas>\n";
+    }
+    html += "</div>\n";
+    html += "<script type=\"module\" src=\"lemvaro.js\"></script>\n</body>\n</html>\n";
+    return html;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.html\n", argv[0]);
+        return 2;
+    }
+    std::FILE *out = std::fopen(argv[1], "wb");
+    if (!out)
+        return 1;
+    const std::string html = page();
+    const bool ok = std::fwrite(html.data(), 1, html.size(), out) == html.size();
+    return std::fclose(out) == 0 && ok ? 0 : 1;
+}
