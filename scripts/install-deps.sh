@@ -13,7 +13,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev file lintian man-db
     clang libclang-rt-14-dev valgrind strace
     g++-mingw-w64-x86-64-posix googletest wine wine64
-    emscripten
+    emscripten chromium chromium-driver python3-selenium
 )
 missing=()
 for package in "${packages[@]}"; do

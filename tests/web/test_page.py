@@ -1,0 +1,340 @@
+"""The page in Debian's headless Chromium, driven by real input events through the DevTools
+protocol, with the screen read back as screenshots.
+
+LEMVARO_SITE names the built page's folder (served from 127.0.0.1 for the test's run),
+LEMVARO_PICTURES the folder of reference pictures drawn by the assets tool (1/ and 2/, one PPM
+per picture). Run by CTest; by hand: LEMVARO_SITE=... LEMVARO_PICTURES=... python3 -m unittest
+"""
+import base64
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from solver import press, solve  # noqa: E402
+
+SITE = os.environ.get("LEMVARO_SITE", "")
+PICTURES = os.environ.get("LEMVARO_PICTURES", "")
+BG = (255, 192, 128)
+RED = (255, 0, 0)
+WIDTH, HEIGHT = 324, 298
+VIEWPORT = (640, 480)
+SOLVED = list(range(28))
+# Counts the tones the page starts: the beep, seen from outside the page.
+COUNT_TONES = """
+window.__tones = 0;
+const start = OscillatorNode.prototype.start;
+OscillatorNode.prototype.start = function (...args) { window.__tones++; return start.apply(this, args); };
+"""
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    magic, w, h, _, pixels = data.split(maxsplit=4)
+    assert magic == b"P6", path
+    return int(w), int(h), pixels[: int(w) * int(h) * 3]
+
+
+def png_to_rgb(png):
+    """(width, height, RGB bytes) of a PNG, through ImageMagick."""
+    out = subprocess.run(["convert", "png:-", "-format", "%w %h\n", "-write", "info:-",
+                          "rgb:-"], input=png, stdout=subprocess.PIPE, check=True).stdout
+    size, pixels = out.split(b"\n", 1)
+    w, h = map(int, size.split())
+    return w, h, pixels
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Browser:
+    """Chromium with a fresh profile and the page's folder served on a port of 127.0.0.1."""
+
+    def __init__(self):
+        self.port = free_port()
+        self.server = subprocess.Popen(
+            [sys.executable, "-m", "http.server", str(self.port), "--bind", "127.0.0.1",
+             "--directory", SITE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.profile = tempfile.TemporaryDirectory(prefix="lemvaro-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--autoplay-policy=no-user-gesture-required",
+                     f"--user-data-dir={self.profile.name}"):
+            options.add_argument(flag)
+        try:
+            self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
+                                           options=options)
+        except Exception:
+            self.server.terminate()
+            raise
+        self.url = f"http://127.0.0.1:{self.port}/"
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:  # the server is up when it answers
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+
+    def cdp(self, command, **params):
+        return self.driver.execute_cdp_cmd(command, params)
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            self.server.terminate()
+            self.server.wait(timeout=10)
+            self.profile.cleanup()
+
+
+class PageTest(unittest.TestCase):
+    ratio = 1  # the device pixel ratio the page opens at
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser()
+        cls.js = cls.browser.driver.execute_script
+        cls.pictures = {r: [read_ppm(os.path.join(PICTURES, str(r), f"tile-{v}.ppm"))[2]
+                            for v in range(28)] for r in (1, 2)}
+        cls.browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=COUNT_TONES)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def setUp(self):
+        self.set_ratio(self.ratio)
+        self.browser.driver.get(self.browser.url)
+        self.wait_for(lambda: self.js("return performance.getEntriesByName('lemvaro-board')"
+                                      ".length") == 1, "the board to be drawn")
+        self.left = (VIEWPORT[0] - WIDTH) / 2
+        self.top = (VIEWPORT[1] - HEIGHT) / 2
+
+    def set_ratio(self, ratio):
+        self.current_ratio = ratio
+        self.browser.cdp("Emulation.setDeviceMetricsOverride", width=VIEWPORT[0],
+                         height=VIEWPORT[1], deviceScaleFactor=ratio, mobile=False)
+
+    def wait_for(self, condition, what, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if condition():
+                return
+            time.sleep(0.02)
+        self.fail(f"timed out waiting for {what}")
+
+    # Reading the screen.
+    def grab(self, x, y, w, h):
+        """Rows of RGB pixels of a rectangle of the panel, in device pixels."""
+        shot = self.browser.cdp("Page.captureScreenshot", format="png", clip={
+            "x": self.left + x, "y": self.top + y, "width": w, "height": h, "scale": 1})
+        pw, ph, rgb = png_to_rgb(base64.b64decode(shot["data"]))
+        return [[tuple(rgb[(j * pw + i) * 3:(j * pw + i) * 3 + 3]) for i in range(pw)]
+                for j in range(ph)]
+
+    def board(self):
+        """The picture each tile shows (None for no picture), read off the screen."""
+        r = self.current_ratio
+        shot = self.browser.cdp("Page.captureScreenshot", format="png", clip={
+            "x": self.left + 36, "y": self.top + 30, "width": 252, "height": 144, "scale": 1})
+        w, h, rgb = png_to_rgb(base64.b64decode(shot["data"]))
+        self.assertEqual((w, h), (252 * r, 144 * r))
+        side = 36 * r
+        values = []
+        for k in range(28):
+            x0, y0 = side * (k % 7), side * (k // 7)
+            tile = b"".join(rgb[((y0 + j) * w + x0) * 3:((y0 + j) * w + x0 + side) * 3]
+                            for j in range(side))
+            values.append(next((v for v, p in enumerate(self.pictures[r]) if p == tile), None))
+        return values
+
+    def clock(self):
+        return self.js("return document.getElementById('jikan').textContent")
+
+    def message_shown(self):
+        return self.js("return !document.getElementById('Label2').hidden")
+
+    # Real input.
+    def centre_of(self, k):
+        return self.left + 36 + 36 * (k % 7) + 18, self.top + 30 + 36 * (k // 7) + 18
+
+    def click(self, x, y, button="left"):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
+                             clickCount=1)
+
+    def click_cell(self, k, button="left"):
+        self.click(*self.centre_of(k), button=button)
+
+    def touch_cell(self, k):
+        x, y = self.centre_of(k)
+        self.browser.cdp("Input.dispatchTouchEvent", type="touchStart",
+                         touchPoints=[{"x": x, "y": y}])
+        self.browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def key(self, key, code, vk, text=None, modifiers=0):
+        down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                "modifiers": modifiers}
+        if text:
+            down["text"] = text
+        self.browser.cdp("Input.dispatchKeyEvent", **down)
+        self.browser.cdp("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                         windowsVirtualKeyCode=vk, modifiers=modifiers)
+
+    def start(self):
+        self.click(self.left + 160, self.top + 248)
+        self.wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
+
+
+class PageAt1xTest(PageTest):
+    def test_panel_is_centred_with_its_controls(self):
+        self.assertEqual(self.js("return document.querySelector('title').textContent"),
+                         " Lemvaro 1.2")
+        panel = self.grab(-1, -1, WIDTH + 2, HEIGHT + 2)
+        # The panel's colour fills it to its edges, and the page's shows just outside.
+        for x, y in ((1, 1), (WIDTH, 1), (1, HEIGHT), (WIDTH, HEIGHT), (20, 150), (300, 20)):
+            self.assertEqual(panel[y][x], BG, (x, y))
+        for x, y in ((0, 0), (WIDTH + 1, 0), (0, HEIGHT + 1), (WIDTH + 1, HEIGHT + 1)):
+            self.assertNotEqual(panel[y][x], BG, (x, y))
+        self.assertEqual(self.board(), SOLVED)
+        # The clock in red at its place; the message hidden: its place shows the panel only.
+        clock = self.grab(240, 240, 57, 25)
+        self.assertGreater(sum(p == RED for row in clock for p in row), 20)
+        message = self.grab(88, 192, 169, 25)
+        self.assertTrue(all(p == BG for row in message for p in row))
+        self.assertEqual(self.clock(), "00:00")
+        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+        # Screen readers: the tiles are buttons named by their letter and take no focus.
+        names = self.js("return [...document.querySelectorAll('.tile')].map(t => "
+                        "[t.getAttribute('role'), t.getAttribute('aria-label'), t.tabIndex])")
+        self.assertEqual(names[0], ["button", "A", -1])
+        self.assertEqual(names[26], ["button", "slab, left half", -1])
+        self.assertEqual(names[27], ["button", "slab, right half", -1])
+        self.assertEqual(self.js("return document.getElementById('Label2').getAttribute('role')"),
+                         "alert")
+        self.assertEqual(self.js("return document.getElementById('jikan').getAttribute('role')"),
+                         "timer")
+
+    def test_presses_by_mouse_and_touch_move_tiles_and_keep_the_focus(self):
+        self.click_cell(25)
+        self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
+        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+        # The right button presses too, and no menu opens: Z jumps back.
+        self.click_cell(27, button="right")
+        self.wait_for(lambda: self.board() == SOLVED, "Z to jump back")
+        # A touch is a press: T goes down under the slab; a second touch brings it back.
+        self.touch_cell(19)
+        self.wait_for(lambda: self.board()[26] == 19, "T to go down")
+        self.touch_cell(26)
+        self.wait_for(lambda: self.board() == SOLVED, "T to come back up")
+        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+        # A double click is two presses: Z jumps right and back.
+        x, y = self.centre_of(25)
+        for count in (1, 2):
+            for kind in ("mousePressed", "mouseReleased"):
+                self.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y,
+                                 button="left", clickCount=count)
+            x, y = self.centre_of(27)
+        self.assertEqual(self.board(), SOLVED)
+        # A press on the panel outside the tiles does nothing.
+        self.click(self.left + 20, self.top + 100)
+        self.assertEqual(self.board(), SOLVED)
+        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+
+    def test_letter_keys_by_their_letter_or_their_place(self):
+        self.key("t", "KeyT", 84, "t")
+        self.wait_for(lambda: self.board()[26:] == [19, 20], "T to go down")
+        # Shift and Caps Lock make no difference: T comes back up.
+        self.key("T", "KeyT", 84, "T", modifiers=8)
+        self.wait_for(lambda: self.board() == SOLVED, "T to come back up")
+        # A Russian layout: the key at Z's place types "я" and presses Z.
+        self.key("я", "KeyZ", 90, "я")
+        self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
+        # A letter the layout types wins over the key's place: "z" on the key at Y's place.
+        self.key("z", "KeyY", 90, "z")
+        self.wait_for(lambda: self.board() == SOLVED, "Z to jump back")
+        # Keys that are not letters do nothing.
+        self.key("1", "Digit1", 49, "1")
+        self.key("Escape", "Escape", 27)
+        self.assertEqual(self.board(), SOLVED)
+        self.assertEqual(self.clock(), "00:00")
+
+    def test_start_by_space_and_return_shuffles_and_the_clock_ticks(self):
+        self.key(" ", "Space", 32, " ")
+        self.wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
+        first = self.board()
+        self.assertEqual(sorted(first), SOLVED)
+        self.wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
+        self.key("Enter", "Enter", 13, "\r")
+        self.wait_for(lambda: self.board() != first and self.clock() == "00:00",
+                      "a new shuffle with the clock at zero")
+        # A page that could not run for 3.5 s catches up with every second that fell due.
+        self.wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
+        self.js("const t = performance.now(); while (performance.now() - t < 3500) {}")
+        self.wait_for(lambda: self.clock() in ("00:04", "00:05"), "the clock to catch up",
+                      timeout=0.9)
+
+    def test_a_game_won_by_real_presses_shows_the_message_and_stops_the_clock(self):
+        self.start()
+        shuffled = self.board()
+        presses = solve(shuffled)
+        almost = shuffled
+        # Every press but the last, half by the mouse and half by letter keys.
+        for i, k in enumerate(presses[:-1]):
+            if i % 2:
+                letter = chr(65 + almost[k])
+                self.key(letter.lower(), f"Key{letter}", ord(letter), letter.lower())
+            else:
+                self.click_cell(k)
+            almost = press(almost, k)
+        self.wait_for(lambda: self.board() == almost, "the board one press from order")
+        self.assertFalse(self.message_shown())
+        self.assertEqual(self.js("return window.__tones"), 0)
+        self.touch_cell(presses[-1])
+        self.wait_for(lambda: self.board() == SOLVED, "the board in order")
+        self.assertTrue(self.message_shown())
+        message = self.grab(88, 192, 169, 25)
+        self.assertGreater(sum(p == RED for row in message for p in row), 50)
+        self.assertEqual(self.js("return window.__tones"), 1)
+        stopped = self.clock()
+        time.sleep(1.5)
+        self.assertEqual(self.clock(), stopped)
+        # Letters still move tiles after the game; a press back into order beeps no more.
+        self.key("z", "KeyZ", 90, "z")
+        self.key("z", "KeyZ", 90, "z")
+        self.wait_for(lambda: self.board() == SOLVED, "Z to jump right and back")
+        self.assertEqual(self.js("return window.__tones"), 1)
+
+
+class PageAt2xTest(PageTest):
+    ratio = 2
+
+    def test_tiles_are_drawn_for_the_screen_and_redrawn_when_it_changes(self):
+        self.assertEqual(self.board(), SOLVED)
+        self.click_cell(25)
+        self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
+        # The same page moved to a screen of ratio 1 draws its pictures for it.
+        self.set_ratio(1)
+        self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "the pictures drawn at 1x")
+        self.set_ratio(2)
+        self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "the pictures drawn at 2x")
+
+
+if __name__ == "__main__":
+    unittest.main()
