@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the debug build, the same tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, a minute of fuzzing, the
-# Windows program and its tests cross-built and run under Wine, the logic built with
-# emscripten and its tests run under Node, and a round trip of the Debian package.
+# Windows program and its tests cross-built and run under Wine, the web page built with
+# emscripten (its unit tests under Node, the page in headless Chromium), and a round trip
+# of the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
