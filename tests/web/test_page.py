@@ -26,7 +26,6 @@ PICTURES = os.environ.get("LEMVARO_PICTURES", "")
 BG = (255, 192, 128)
 RED = (255, 0, 0)
 WIDTH, HEIGHT = 324, 298
-VIEWPORT = (640, 480)
 SOLVED = list(range(28))
 # Counts the tones the page starts: the beep, seen from outside the page.
 COUNT_TONES = """
@@ -105,6 +104,7 @@ class Browser:
 
 class PageTest(unittest.TestCase):
     ratio = 1  # the device pixel ratio the page opens at
+    viewport = (641, 481)  # odd: centring puts the panel half a pixel off the grid
 
     @classmethod
     def setUpClass(cls):
@@ -123,13 +123,26 @@ class PageTest(unittest.TestCase):
         self.browser.driver.get(self.browser.url)
         self.wait_for(lambda: self.js("return performance.getEntriesByName('lemvaro-board')"
                                       ".length") == 1, "the board to be drawn")
-        self.left = (VIEWPORT[0] - WIDTH) / 2
-        self.top = (VIEWPORT[1] - HEIGHT) / 2
+        self.place_panel()
+
+    def place_panel(self):
+        """Finds the panel, which must be centred to within half a pixel, on whole pixels."""
+        rect = self.js("return document.getElementById('Form1').getBoundingClientRect().toJSON()")
+        self.left, self.top = rect["left"], rect["top"]
+        self.assertEqual((rect["width"], rect["height"]), (WIDTH, HEIGHT))
+        self.assertLessEqual(abs(self.left - (self.viewport[0] - WIDTH) / 2), 0.5)
+        self.assertLessEqual(abs(self.top - (self.viewport[1] - HEIGHT) / 2), 0.5)
+        self.assertEqual((self.left, self.top), (round(self.left), round(self.top)))
 
     def set_ratio(self, ratio):
         self.current_ratio = ratio
-        self.browser.cdp("Emulation.setDeviceMetricsOverride", width=VIEWPORT[0],
-                         height=VIEWPORT[1], deviceScaleFactor=ratio, mobile=False)
+        self.browser.cdp("Emulation.setDeviceMetricsOverride", width=self.viewport[0],
+                         height=self.viewport[1], deviceScaleFactor=ratio, mobile=False)
+        # Headless Chromium hands the new ratio to the page (media queries, devicePixelRatio's
+        # change) only when it next syncs the screen's properties, which a clipped screenshot
+        # does at once.
+        self.browser.cdp("Page.captureScreenshot", format="png",
+                         clip={"x": 0, "y": 0, "width": 1, "height": 1, "scale": 1})
 
     def wait_for(self, condition, what, timeout=10.0):
         deadline = time.monotonic() + timeout
@@ -140,21 +153,28 @@ class PageTest(unittest.TestCase):
         self.fail(f"timed out waiting for {what}")
 
     # Reading the screen.
+    def screen(self, x, y, w, h):
+        """(width, RGB bytes) of a rectangle of the panel in device pixels, cut from a
+        screenshot of the whole viewport (a clip would be rounded to whole CSS pixels)."""
+        shot = self.browser.cdp("Page.captureScreenshot", format="png")
+        sw, _, rgb = png_to_rgb(base64.b64decode(shot["data"]))
+        r = self.current_ratio
+        x0, y0 = round((self.left + x) * r), round((self.top + y) * r)
+        w, h = round(w * r), round(h * r)
+        rows = [rgb[((y0 + j) * sw + x0) * 3:((y0 + j) * sw + x0 + w) * 3] for j in range(h)]
+        return w, b"".join(rows)
+
     def grab(self, x, y, w, h):
         """Rows of RGB pixels of a rectangle of the panel, in device pixels."""
-        shot = self.browser.cdp("Page.captureScreenshot", format="png", clip={
-            "x": self.left + x, "y": self.top + y, "width": w, "height": h, "scale": 1})
-        pw, ph, rgb = png_to_rgb(base64.b64decode(shot["data"]))
+        pw, rgb = self.screen(x, y, w, h)
+        ph = len(rgb) // (pw * 3)
         return [[tuple(rgb[(j * pw + i) * 3:(j * pw + i) * 3 + 3]) for i in range(pw)]
                 for j in range(ph)]
 
     def board(self):
         """The picture each tile shows (None for no picture), read off the screen."""
         r = self.current_ratio
-        shot = self.browser.cdp("Page.captureScreenshot", format="png", clip={
-            "x": self.left + 36, "y": self.top + 30, "width": 252, "height": 144, "scale": 1})
-        w, h, rgb = png_to_rgb(base64.b64decode(shot["data"]))
-        self.assertEqual((w, h), (252 * r, 144 * r))
+        w, rgb = self.screen(36, 30, 252, 144)
         side = 36 * r
         values = []
         for k in range(28):
@@ -163,6 +183,14 @@ class PageTest(unittest.TestCase):
                             for j in range(side))
             values.append(next((v for v, p in enumerate(self.pictures[r]) if p == tile), None))
         return values
+
+    def board_or_none(self):
+        """The board, or nothing while the panel or its pictures are not yet redrawn."""
+        try:
+            self.place_panel()
+            return self.board()
+        except AssertionError:
+            return [None] * 28
 
     def clock(self):
         return self.js("return document.getElementById('jikan').textContent")
@@ -330,10 +358,11 @@ class PageAt2xTest(PageTest):
         self.click_cell(25)
         self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
         # The same page moved to a screen of ratio 1 draws its pictures for it.
-        self.set_ratio(1)
-        self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "the pictures drawn at 1x")
-        self.set_ratio(2)
-        self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "the pictures drawn at 2x")
+        for ratio in (1, 2):
+            self.set_ratio(ratio)
+            self.wait_for(lambda: self.board_or_none()[25:] == [26, 27, 25],
+                          f"the pictures drawn at {ratio}x")
+            self.place_panel()
 
 
 if __name__ == "__main__":

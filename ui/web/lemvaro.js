@@ -78,6 +78,21 @@ const view = {
 
 const core = await createCore({ view });
 
+// The panel centred in the viewport on whole pixels, where the browser would otherwise
+// round each tile's half-pixel place on its own. (The page's style centres it before this runs.)
+function centre() {
+    const half = (room) => `${Math.round(room / 2)}px`;
+    const page = document.documentElement;
+    form1.style.margin = '0';
+    form1.style.left = half(page.clientWidth - form1.offsetWidth);
+    form1.style.top = half(page.clientHeight - form1.offsetHeight);
+}
+addEventListener('resize', () => {
+    centre();
+    if ((window.devicePixelRatio || 1) !== drawnFor)
+        drawPictures(); // a zoom also resizes the viewport
+});
+
 // The pictures, drawn by the core for the screen's device pixel ratio, and drawn again
 // when the ratio changes (zoom, a move to another screen).
 function drawPictures() {
@@ -94,8 +109,13 @@ function drawPictures() {
         if (shown[k] >= 0)
             drawTile(k, shown[k]);
     }
-    matchMedia(`(resolution: ${ratio}dppx)`).addEventListener('change', drawPictures, { once: true });
+    drawnFor = ratio;
+    ratioQuery = matchMedia(`(resolution: ${ratio}dppx)`); // kept, so that it keeps listening
+    ratioQuery.addEventListener('change', drawPictures, { once: true });
 }
+let drawnFor = 0; // the ratio the pictures are drawn for
+let ratioQuery = null;
+centre();
 drawPictures();
 
 // The letter a key stands for: the one it types if that is A to Z, else the letter at its
