@@ -3,7 +3,8 @@ protocol, with the screen read back as screenshots.
 
 LEMVARO_SITE names the built page's folder (served from 127.0.0.1 for the test's run),
 LEMVARO_PICTURES the folder of reference pictures drawn by the assets tool (1/ and 2/, one PPM
-per picture). Run by CTest; by hand: LEMVARO_SITE=... LEMVARO_PICTURES=... python3 -m unittest
+per picture), LEMVARO_LAYOUT the layout's numbers (see tests/e2e/layout.py). Run by CTest; by
+hand: LEMVARO_SITE=... LEMVARO_PICTURES=... LEMVARO_LAYOUT=... python3 -m unittest
 """
 import base64
 import os
@@ -19,13 +20,14 @@ from selenium.webdriver.chrome.service import Service
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+import layout  # noqa: E402
 from solver import press, solve  # noqa: E402
 
 SITE = os.environ.get("LEMVARO_SITE", "")
 PICTURES = os.environ.get("LEMVARO_PICTURES", "")
-BG = (255, 192, 128)
-RED = (255, 0, 0)
-WIDTH, HEIGHT = 324, 298
+BG = layout.BACKGROUND
+RED = layout.MESSAGE_RED
+WIDTH, HEIGHT = layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT
 SOLVED = list(range(28))
 # Counts the tones the page starts: the beep, seen from outside the page.
 COUNT_TONES = """
@@ -153,35 +155,37 @@ class PageTest(unittest.TestCase):
         self.fail(f"timed out waiting for {what}")
 
     # Reading the screen.
-    def screen(self, x, y, w, h):
-        """(width, RGB bytes) of a rectangle of the panel in device pixels, cut from a
-        screenshot of the whole viewport (a clip would be rounded to whole CSS pixels)."""
+    def screenshot(self):
+        """(width, RGB bytes) of the whole viewport in device pixels."""
         shot = self.browser.cdp("Page.captureScreenshot", format="png")
-        sw, _, rgb = png_to_rgb(base64.b64decode(shot["data"]))
+        w, _, rgb = png_to_rgb(base64.b64decode(shot["data"]))
+        return w, rgb
+
+    def cut(self, shot, rect):
+        """The RGB bytes of a rectangle (left, top, width, height) of the panel, in device
+        pixels, from a screenshot. (A clipped screenshot would round to whole CSS pixels.)"""
+        sw, rgb = shot
+        x, y, w, h = rect
         r = self.current_ratio
         x0, y0 = round((self.left + x) * r), round((self.top + y) * r)
         w, h = round(w * r), round(h * r)
-        rows = [rgb[((y0 + j) * sw + x0) * 3:((y0 + j) * sw + x0 + w) * 3] for j in range(h)]
-        return w, b"".join(rows)
+        return w, b"".join(rgb[((y0 + j) * sw + x0) * 3:((y0 + j) * sw + x0 + w) * 3]
+                           for j in range(h))
 
-    def grab(self, x, y, w, h):
+    def grab(self, rect):
         """Rows of RGB pixels of a rectangle of the panel, in device pixels."""
-        pw, rgb = self.screen(x, y, w, h)
-        ph = len(rgb) // (pw * 3)
-        return [[tuple(rgb[(j * pw + i) * 3:(j * pw + i) * 3 + 3]) for i in range(pw)]
-                for j in range(ph)]
+        w, rgb = self.cut(self.screenshot(), rect)
+        return [[tuple(rgb[(j * w + i) * 3:(j * w + i) * 3 + 3]) for i in range(w)]
+                for j in range(len(rgb) // (w * 3))]
 
     def board(self):
         """The picture each tile shows (None for no picture), read off the screen."""
-        r = self.current_ratio
-        w, rgb = self.screen(36, 30, 252, 144)
-        side = 36 * r
+        shot = self.screenshot()
+        pictures = self.pictures[self.current_ratio]
         values = []
-        for k in range(28):
-            x0, y0 = side * (k % 7), side * (k // 7)
-            tile = b"".join(rgb[((y0 + j) * w + x0) * 3:((y0 + j) * w + x0 + side) * 3]
-                            for j in range(side))
-            values.append(next((v for v, p in enumerate(self.pictures[r]) if p == tile), None))
+        for rect in layout.TILES:
+            tile = self.cut(shot, rect)[1]
+            values.append(next((v for v, p in enumerate(pictures) if p == tile), None))
         return values
 
     def board_or_none(self):
@@ -200,7 +204,8 @@ class PageTest(unittest.TestCase):
 
     # Real input.
     def centre_of(self, k):
-        return self.left + 36 + 36 * (k % 7) + 18, self.top + 30 + 36 * (k // 7) + 18
+        x, y = layout.centre(layout.TILES[k])
+        return self.left + x, self.top + y
 
     def click(self, x, y, button="left"):
         for kind in ("mousePressed", "mouseReleased"):
@@ -226,25 +231,26 @@ class PageTest(unittest.TestCase):
                          windowsVirtualKeyCode=vk, modifiers=modifiers)
 
     def start(self):
-        self.click(self.left + 160, self.top + 248)
+        x, y = layout.centre(layout.COMMAND1)
+        self.click(self.left + x, self.top + y)
         self.wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
 
 
 class PageAt1xTest(PageTest):
     def test_panel_is_centred_with_its_controls(self):
         self.assertEqual(self.js("return document.querySelector('title').textContent"),
-                         " Lemvaro 1.2")
-        panel = self.grab(-1, -1, WIDTH + 2, HEIGHT + 2)
+                         layout.CAPTION)
+        panel = self.grab((-1, -1, WIDTH + 2, HEIGHT + 2))
         # The panel's colour fills it to its edges, and the page's shows just outside.
-        for x, y in ((1, 1), (WIDTH, 1), (1, HEIGHT), (WIDTH, HEIGHT), (20, 150), (300, 20)):
+        for x, y in ((1, 1), (WIDTH, 1), (1, HEIGHT), (WIDTH, HEIGHT), (20, HEIGHT // 2), (WIDTH - 20, 20)):
             self.assertEqual(panel[y][x], BG, (x, y))
         for x, y in ((0, 0), (WIDTH + 1, 0), (0, HEIGHT + 1), (WIDTH + 1, HEIGHT + 1)):
             self.assertNotEqual(panel[y][x], BG, (x, y))
         self.assertEqual(self.board(), SOLVED)
         # The clock in red at its place; the message hidden: its place shows the panel only.
-        clock = self.grab(240, 240, 57, 25)
+        clock = self.grab(layout.JIKAN)
         self.assertGreater(sum(p == RED for row in clock for p in row), 20)
-        message = self.grab(88, 192, 169, 25)
+        message = self.grab(layout.LABEL2)
         self.assertTrue(all(p == BG for row in message for p in row))
         self.assertEqual(self.clock(), "00:00")
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
@@ -337,7 +343,7 @@ class PageAt1xTest(PageTest):
         self.touch_cell(presses[-1])
         self.wait_for(lambda: self.board() == SOLVED, "the board in order")
         self.assertTrue(self.message_shown())
-        message = self.grab(88, 192, 169, 25)
+        message = self.grab(layout.LABEL2)
         self.assertGreater(sum(p == RED for row in message for p in row), 50)
         self.assertEqual(self.js("return window.__tones"), 1)
         stopped = self.clock()
