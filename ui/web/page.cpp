@@ -41,7 +41,10 @@ std::string page() {
     html += "<title>" + std::string(kCaption) + "</title>\n";
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     html += "<link rel=\"icon\" href=\"favicon.ico\">\n";
+    // Both halves of the core start loading at once, not one after the other.
     html += "<link rel=\"modulepreload\" href=\"lemvaro-core.js\">\n";
+    html += "<link rel=\"preload\" href=\"lemvaro-core.wasm\" as=\"fetch\" "
+            "type=\"application/wasm\" crossorigin>\n";
     html += "<style>\n";
     html += "html,body{margin:0;height:100%;overflow:hidden}\n";
     // The panel is the window's client area, centred in the viewport.
