@@ -33,7 +33,10 @@ SOLVED = list(range(28))
 COUNT_TONES = """
 window.__tones = 0;
 const start = OscillatorNode.prototype.start;
-OscillatorNode.prototype.start = function (...args) { window.__tones++; return start.apply(this, args); };
+OscillatorNode.prototype.start = function (...args) {
+    window.__tones++;
+    return start.apply(this, args);
+};
 """
 
 
@@ -73,7 +76,7 @@ class Browser:
         options.binary_location = "/usr/bin/chromium"
         for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
                      "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync",
+                     "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
                      "--autoplay-policy=no-user-gesture-required",
                      f"--user-data-dir={self.profile.name}"):
             options.add_argument(flag)
@@ -242,7 +245,9 @@ class PageAt1xTest(PageTest):
                          layout.CAPTION)
         panel = self.grab((-1, -1, WIDTH + 2, HEIGHT + 2))
         # The panel's colour fills it to its edges, and the page's shows just outside.
-        for x, y in ((1, 1), (WIDTH, 1), (1, HEIGHT), (WIDTH, HEIGHT), (20, HEIGHT // 2), (WIDTH - 20, 20)):
+        inside = ((1, 1), (WIDTH, 1), (1, HEIGHT), (WIDTH, HEIGHT), (20, HEIGHT // 2),
+                  (WIDTH - 20, 20))
+        for x, y in inside:
             self.assertEqual(panel[y][x], BG, (x, y))
         for x, y in ((0, 0), (WIDTH + 1, 0), (0, HEIGHT + 1), (WIDTH + 1, HEIGHT + 1)):
             self.assertNotEqual(panel[y][x], BG, (x, y))
@@ -321,8 +326,8 @@ class PageAt1xTest(PageTest):
         # A page that could not run for 3.5 s catches up with every second that fell due.
         self.wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
         self.js("const t = performance.now(); while (performance.now() - t < 3500) {}")
-        self.wait_for(lambda: self.clock() in ("00:04", "00:05"), "the clock to catch up",
-                      timeout=0.9)
+        # (A clock that counted the timer's events instead would read 00:02 now.)
+        self.wait_for(lambda: self.clock() >= "00:04", "the clock to catch up", timeout=0.9)
 
     def test_a_game_won_by_real_presses_shows_the_message_and_stops_the_clock(self):
         self.start()

@@ -11,8 +11,13 @@ const tile = [...form1.querySelectorAll('.tile')]; // tile(k) shows cell k
 const shown = tile.map(() => -1); // the picture each tile shows
 let abc = []; // abc(v): picture v as pixels for the current device pixel ratio
 
-// A tile's accessible name: its letter, or which half of the slab it shows.
-const nameOf = (v) => (v < 26 ? String.fromCharCode(65 + v) : `slab, ${v === 26 ? 'left' : 'right'} half`);
+// A tile's accessible name: its letter (pictures 0..25 are A..Z), or which half of the slab
+// it shows (26 the left, 27 the right).
+function nameOf(v) {
+    if (v < 26)
+        return String.fromCharCode(65 + v);
+    return `slab, ${v === 26 ? 'left' : 'right'} half`;
+}
 
 function drawTile(k, v) {
     shown[k] = v;
