@@ -175,11 +175,13 @@ HBITMAP bitmapOf(const Image &image) {
     return bitmap;
 }
 
-// What a tile is called to a screen reader: its letter, or the slab.
+// What a tile is called to a screen reader: its letter, or the half of the slab it shows.
 const wchar_t *tileName(int v) {
     static const wchar_t letters[] = L"A\0B\0C\0D\0E\0F\0G\0H\0I\0J\0K\0L\0M\0"
                                      L"N\0O\0P\0Q\0R\0S\0T\0U\0V\0W\0X\0Y\0Z";
-    return v < kLetterCount ? letters + 2 * v : L"slab";
+    if (v < kLetterCount)
+        return letters + 2 * v;
+    return v == kSlabLeft ? L"slab, left half" : L"slab, right half";
 }
 
 } // namespace
