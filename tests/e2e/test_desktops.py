@@ -314,11 +314,12 @@ class WaylandTest(DesktopCase):
         self.addCleanup(self.stop, proc)
         return proc
 
-    @staticmethod
-    def stop(proc):
+    def stop(self, proc):
         if proc.poll() is None:
             proc.terminate()
             proc.wait(timeout=10)
+        # weston fades a closed window out: the next case must not see it.
+        self.wait_for(lambda: self.client_area() is None, "the window to leave the screen", 10)
 
     def client_area(self):
         """The window's client area on the Xvfb screen: the box of the window's colour."""
