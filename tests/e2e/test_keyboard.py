@@ -1,8 +1,9 @@
 """Letter keys on every keyboard layout, pressed as physical keys through XTest.
 
 The layout is switched on the test's own X server with setxkbmap while the program runs; each
-key is sent by its keycode, never by a keysym (a keysym would make xdotool remap a spare key
-and so hide what a layout really does). The board on the screen shows what the key meant.
+key is sent by its keycode, never by a keysym (given a keysym, the input tools remap a spare
+keycode to it and so hide what a layout really does). The board on the screen shows what the
+key meant.
 """
 import os
 import subprocess
