@@ -6,7 +6,6 @@ Values are cell values: 0..25 the letters A..Z, 26 and 27 the slab's left and ri
 import os
 import subprocess
 import tempfile
-import time
 
 from Xlib import X
 from Xlib.ext import xtest
@@ -103,14 +102,3 @@ def key(d, keycode, modifiers=()):
 def _tap(d, keycode):
     xtest.fake_input(d, X.KeyPress, keycode)
     xtest.fake_input(d, X.KeyRelease, keycode)
-
-
-def wait_for(condition, what, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.01)

@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from layout import CAPTION  # noqa: E402
 from solver import solve  # noqa: E402
 from xsession import XSession  # noqa: E402
+import waiting  # noqa: E402
 
 import gi  # noqa: E402
 
@@ -33,15 +34,7 @@ def pump():
 
 
 def wait_for(condition, what, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while True:
-        pump()
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.02)
+    return waiting.wait_for(condition, what, timeout, before_each=pump)
 
 
 class ScreenReaderTest(unittest.TestCase):

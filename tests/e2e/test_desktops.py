@@ -17,8 +17,11 @@ from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import XSession  # noqa: E402
+from waiting import wait_for  # noqa: E402
+import layout  # noqa: E402
 
-TITLE = " Lemvaro 1.2"
+TITLE = layout.CAPTION
+CLIENT = (layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT)
 BG = (255, 192, 128)  # the window's colour
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 
@@ -67,14 +70,6 @@ class Run:
 
 
 class DesktopCase(unittest.TestCase):
-    def wait_for(self, condition, what, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return
-            time.sleep(0.02)
-        self.fail(f"timed out waiting for {what}")
-
     def assertCentredOn(self, run, area, jump_allowed=False):
         """The outer frame centred on area (x, y, width, height), ±1 pixel, from the start."""
         ox, oy, ow, oh = run.outer()
@@ -86,13 +81,12 @@ class DesktopCase(unittest.TestCase):
 
     def assertPressMovesATile(self, run, ratio=1):
         """A press on Z, beside the slab, makes it jump right: tile 27 shows what 25 did."""
-        cell = lambda k: (round((36 + 36 * (k % 7)) * ratio), round((30 + 36 * (k // 7)) * ratio),  # noqa: E731
-                          round(36 * ratio), round(36 * ratio))
+        cell = lambda k: tuple(round(v * ratio) for v in layout.TILES[k])  # noqa: E731
         z = run.pixels(*cell(25))
         self.assertNotEqual(z, run.pixels(*cell(27)))
         x, y, w, h = cell(25)
         self.x.click(run.position[0] + x + w // 2, run.position[1] + y + h // 2)
-        self.wait_for(lambda: run.pixels(*cell(27)) == z, "Z to jump across the slab")
+        wait_for(lambda: run.pixels(*cell(27)) == z, "Z to jump across the slab")
 
 
 class WindowManagerCases:
@@ -112,7 +106,7 @@ class WindowManagerCases:
 
     def test_outer_frame_is_centred_from_the_start(self):
         self.assertCentredOn(self.run_, (0, 0, self.x.width, self.x.height), self.jumps)
-        self.assertEqual(self.run_.size(), (324, 298))
+        self.assertEqual(self.run_.size(), CLIENT)
 
     def test_a_press_moves_a_tile(self):
         self.assertPressMovesATile(self.run_)
@@ -127,7 +121,7 @@ class WindowManagerCases:
         self.assertEqual(decorations & (1 | 4 | 64), 0)  # no resize handles or maximise box
         hints = self.run_.window.get_wm_normal_hints()
         self.assertEqual((hints.min_width, hints.min_height, hints.max_width, hints.max_height),
-                         (324, 298, 324, 298))
+                         CLIENT + CLIENT)
 
 
 class Xfwm4Test(WindowManagerCases, DesktopCase):
@@ -166,7 +160,7 @@ class ForcedSizeTest(DesktopCase):
                     d.sync()
                     # Whatever the manager did, the window is back at its size soon after.
                     time.sleep(0.5)
-                    self.wait_for(lambda: run.size() == (324, 298), f"324 x 298 after {names[0]}")
+                    wait_for(lambda: run.size() == CLIENT, f"its own size after {names[0]}")
                 self.assertEqual(run.proc.poll(), None)
                 run.position = x.root_position(run.window)
                 self.assertPressMovesATile(run)
@@ -200,7 +194,7 @@ class ScalingTest(DesktopCase):
                 run = Run(self.x)
                 try:
                     # Half pixels round up: 298 x 1.25 = 372.5 gives 373.
-                    self.assertEqual(run.size(), (int(324 * ratio + 0.5), int(298 * ratio + 0.5)))
+                    self.assertEqual(run.size(), tuple(int(v * ratio + 0.5) for v in CLIENT))
                     self.assertCentredOn(run, (0, 0, self.x.width, self.x.height))
                     self.assertPressMovesATile(run, ratio)
                 finally:
@@ -245,7 +239,7 @@ class SmallScreenTest(DesktopCase):
                 ox, oy, _, _ = run.outer()
                 self.assertEqual((ox, oy), (0, 0))
                 self.assertEqual(run.first, run.position)
-                self.assertEqual(run.size(), (324, 298))
+                self.assertEqual(run.size(), CLIENT)
             finally:
                 run.close()
         finally:
@@ -319,7 +313,7 @@ class WaylandTest(DesktopCase):
             proc.terminate()
             proc.wait(timeout=10)
         # weston fades a closed window out: the next case must not see it.
-        self.wait_for(lambda: self.client_area() is None, "the window to leave the screen", 10)
+        wait_for(lambda: self.client_area() is None, "the window to leave the screen", 10)
 
     def client_area(self):
         """The window's client area on the Xvfb screen: the box of the window's colour."""
@@ -359,12 +353,12 @@ class WaylandTest(DesktopCase):
                     geometry = lambda text: [int(v) for v in re.findall(r"-?\d+", text.split()[-2])]  # noqa: E731
                     return line.split()[0], geometry(out[i - 2]), geometry(line)
             return None
-        self.wait_for(lambda: tree() is not None, "an X window of the program on XWayland", 20)
+        wait_for(lambda: tree() is not None, "an X window of the program on XWayland", 20)
         box = self.wait_for_client_area(proc)
         window, (fw, fh, fx, fy), (cw, ch, cx, cy) = tree()
         # The X window is what shows, at its size: the program drew it through XWayland.
-        self.assertEqual((cw, ch), (324, 298))
-        self.assertEqual(box, (self.output[0] + fx + cx, self.output[1] + fy + cy, 324, 298))
+        self.assertEqual((cw, ch), CLIENT)
+        self.assertEqual(box, (self.output[0] + fx + cx, self.output[1] + fy + cy) + CLIENT)
         # It asked for the place that centres its frame on the screen. weston's XWayland
         # manager has the last word: it centres windows by its own measure of the frame.
         hints = subprocess.run(["xprop", "-id", window, "WM_NORMAL_HINTS"], env=env,
@@ -378,18 +372,20 @@ class WaylandTest(DesktopCase):
     def test_with_wayland_alone_a_maximise_and_a_press_leave_the_game_running(self):
         proc = self.start(None)
         left, top, width, height = self.wait_for_client_area(proc)
-        self.assertEqual((width, height), (324, 298))
+        self.assertEqual((width, height), CLIENT)
         # The maximise box of the title bar Qt draws on Wayland, 36 pixels left of the
         # client's right edge and 15 above its top.
         self.x.click(left + width - 36, top - 15)
         time.sleep(1)
         box = self.wait_for_client_area(proc)
-        self.assertEqual(box[2:], (324, 298))
+        self.assertEqual(box[2:], CLIENT)
         # Z jumps across the slab.
-        z = self.x.screenshot(box[0] + 36 + 36 * 4, box[1] + 30 + 36 * 3, 36, 36)
-        self.x.click(box[0] + 36 + 36 * 4 + 18, box[1] + 30 + 36 * 3 + 18)
-        self.wait_for(lambda: self.x.screenshot(box[0] + 36 + 36 * 6, box[1] + 30 + 36 * 3,
-                                                36, 36) == z, "Z to jump across the slab")
+        tile = lambda k: self.x.screenshot(box[0] + layout.TILES[k][0],  # noqa: E731
+                                           box[1] + layout.TILES[k][1], *layout.TILES[k][2:])
+        z = tile(25)
+        zx, zy = layout.centre(layout.TILES[25])
+        self.x.click(box[0] + zx, box[1] + zy)
+        wait_for(lambda: tile(27) == z, "Z to jump across the slab")
         self.assertIsNone(proc.poll())
 
 

@@ -14,7 +14,8 @@ from Xlib import X
 from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board import SOLVED, ScreenBoard, key, press, press_letter, wait_for  # noqa: E402
+from board import SOLVED, ScreenBoard, key, press, press_letter  # noqa: E402
+from waiting import wait_for  # noqa: E402
 from layout import CAPTION, TILES, centre  # noqa: E402
 from xsession import XSession  # noqa: E402
 

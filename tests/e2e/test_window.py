@@ -18,6 +18,7 @@ from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import key  # noqa: E402
+from waiting import wait_for  # noqa: E402
 from solver import press, solve  # noqa: E402
 from xkbbell import BellCounter  # noqa: E402
 from xsession import WINE, XSession, launch_env, launched  # noqa: E402
@@ -74,7 +75,7 @@ class ProgramTest(unittest.TestCase):
         self.left, self.top = self.x.root_position(self.window)
         self.first_position = (self.left, self.top)
         self.still_since = time.monotonic()
-        self.wait_for(self.settled, "the window to settle with its board drawn")
+        wait_for(self.settled, "the window to settle with its board drawn")
 
     def settled(self):
         """The board is drawn and the window has stayed where it is for a while."""
@@ -98,13 +99,6 @@ class ProgramTest(unittest.TestCase):
     def ratio(self):
         return self.scale or 1
 
-    def wait_for(self, condition, what, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return
-            time.sleep(0.02)
-        self.fail(f"timed out waiting for {what}")
 
     def grab(self, x, y, w, h):
         """Client-area logical rectangle, in device pixels."""
@@ -207,12 +201,12 @@ class WindowTest(ProgramTest):
 
     def test_clicking_a_tile_moves_it(self):
         self.click_cell(25)
-        self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
+        wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
         self.assertEqual(self.tile_value(25), 26)
         self.assertEqual(self.tile_value(26), 27)
         # Right button, then Z jumps back.
         self.click_cell(27, button=3)
-        self.wait_for(lambda: self.tile_value(25) == 25, "Z to jump back")
+        wait_for(lambda: self.tile_value(25) == 25, "Z to jump back")
         # A click between the tiles' edge and the window's does nothing.
         self.x.click(self.left + 20, self.top + 100)
         time.sleep(0.2)
@@ -222,17 +216,17 @@ class WindowTest(ProgramTest):
         # Physical keys on a US keyboard: T is keycode 28, A 38, Z 52.
         d = self.x.d
         key(d, 28)
-        self.wait_for(lambda: self.tile_value(26) == 19, "T to go down")
+        wait_for(lambda: self.tile_value(26) == 19, "T to go down")
         self.assertEqual(self.tile_value(27), 20)
         self.assertEqual(self.tile_value(19), 26)
         # Shift makes no difference; keys for letters that cannot move do nothing.
         key(d, 38, ("shift",))
         key(d, 28, ("shift",))
-        self.wait_for(lambda: self.tile_value(19) == 19, "T to come back up with Shift held")
+        wait_for(lambda: self.tile_value(19) == 19, "T to come back up with Shift held")
         self.assertEqual(self.tile_value(0), 0)
         # Caps Lock on: the letter keys still press their tiles.
         key(d, 52, ("caps",))
-        self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right with Caps Lock on")
+        wait_for(lambda: self.tile_value(27) == 25, "Z to jump right with Caps Lock on")
 
     def test_letter_keys_are_physical_keys_on_a_russian_layout(self):
         # Keycode 52 is Z on a US keyboard and Я on a Russian one; 50 is the left Shift.
@@ -243,19 +237,19 @@ class WindowTest(ProgramTest):
         xtest.fake_input(d, X.KeyPress, 52)
         xtest.fake_input(d, X.KeyRelease, 52)
         d.sync()
-        self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
+        wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
         for event, code in ((X.KeyPress, 50), (X.KeyPress, 52), (X.KeyRelease, 52),
                             (X.KeyRelease, 50)):
             xtest.fake_input(d, event, code)
         d.sync()
-        self.wait_for(lambda: self.tile_value(25) == 25, "Z to jump back with Shift")
+        wait_for(lambda: self.tile_value(25) == 25, "Z to jump back with Shift")
 
     def test_start_shuffles_and_the_clock_ticks_once_a_second(self):
         clock = lambda: self.grab(*layout.JIKAN)  # noqa: E731
         start_x, start_y = layout.centre(layout.COMMAND1)
         self.x.click(self.left + start_x, self.top + start_y)
         # Every tile drawn again (Wine copies the tiles to the screen one by one).
-        self.wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
+        wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
                       "a shuffled board")
         self.assertEqual(sorted(self.board()), list(range(28)))
         # Watch the clock for 3.5 s: it changes about once a second.
@@ -278,7 +272,7 @@ class WindowTest(ProgramTest):
         message = lambda: self.grab(*layout.LABEL2)  # noqa: E731
         start_x, start_y = layout.centre(layout.COMMAND1)
         self.x.click(self.left + start_x, self.top + start_y)
-        self.wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
+        wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
                       "a shuffled board")
         shuffled = self.board()
         presses = solve(shuffled)
@@ -287,14 +281,14 @@ class WindowTest(ProgramTest):
         for k in presses[:-1]:
             self.quick_press(k)
             almost = press(almost, k)
-        self.wait_for(lambda: self.board() == almost, "the board one press from order",
+        wait_for(lambda: self.board() == almost, "the board one press from order",
                       timeout=60)
         self.assertEqual(bells.poll(), 0)
         self.assertTrue(all(p == BG for row in message() for p in row))
         self.quick_press(presses[-1])
-        self.wait_for(lambda: self.board() == list(range(28)), "the board in order")
+        wait_for(lambda: self.board() == list(range(28)), "the board in order")
         self.assertTrue(bells.wait_for(1, timeout=5), "no bell rang")
-        self.wait_for(lambda: sum(p == RED for row in message() for p in row) > 50,
+        wait_for(lambda: sum(p == RED for row in message() for p in row) > 50,
                       "\"Congratulations!\" in red")
         # The clock has stopped: it reads the same two seconds later, and no second bell rang.
         stopped = clock()
@@ -316,7 +310,7 @@ class HighDensityTest(ProgramTest):
         self.assertEqual((geometry.width, geometry.height), self.size)
         self.assertEqual(self.board(), list(range(28)))
         self.click_cell(25)
-        self.wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
+        wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
         # The clock's text is drawn larger too: its ink spans more rows than at 1x.
         clock = self.grab(*layout.JIKAN)
         ink_rows = [y for y, row in enumerate(clock) if any(p != BG for p in row)]

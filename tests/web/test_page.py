@@ -21,6 +21,7 @@ from selenium.webdriver.chrome.service import Service
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import layout  # noqa: E402
+from waiting import wait_for  # noqa: E402
 from solver import press, solve  # noqa: E402
 
 SITE = os.environ.get("LEMVARO_SITE", "")
@@ -126,7 +127,7 @@ class PageTest(unittest.TestCase):
     def setUp(self):
         self.set_ratio(self.ratio)
         self.browser.driver.get(self.browser.url)
-        self.wait_for(lambda: self.js("return performance.getEntriesByName('lemvaro-board')"
+        wait_for(lambda: self.js("return performance.getEntriesByName('lemvaro-board')"
                                       ".length") == 1, "the board to be drawn")
         self.place_panel()
 
@@ -149,13 +150,6 @@ class PageTest(unittest.TestCase):
         self.browser.cdp("Page.captureScreenshot", format="png",
                          clip={"x": 0, "y": 0, "width": 1, "height": 1, "scale": 1})
 
-    def wait_for(self, condition, what, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if condition():
-                return
-            time.sleep(0.02)
-        self.fail(f"timed out waiting for {what}")
 
     # Reading the screen.
     def screenshot(self):
@@ -236,7 +230,7 @@ class PageTest(unittest.TestCase):
     def start(self):
         x, y = layout.centre(layout.COMMAND1)
         self.click(self.left + x, self.top + y)
-        self.wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
+        wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
 
 
 class PageAt1xTest(PageTest):
@@ -272,16 +266,16 @@ class PageAt1xTest(PageTest):
 
     def test_presses_by_mouse_and_touch_move_tiles_and_keep_the_focus(self):
         self.click_cell(25)
-        self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
+        wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
         # The right button presses too, and no menu opens: Z jumps back.
         self.click_cell(27, button="right")
-        self.wait_for(lambda: self.board() == SOLVED, "Z to jump back")
+        wait_for(lambda: self.board() == SOLVED, "Z to jump back")
         # A touch is a press: T goes down under the slab; a second touch brings it back.
         self.touch_cell(19)
-        self.wait_for(lambda: self.board()[26] == 19, "T to go down")
+        wait_for(lambda: self.board()[26] == 19, "T to go down")
         self.touch_cell(26)
-        self.wait_for(lambda: self.board() == SOLVED, "T to come back up")
+        wait_for(lambda: self.board() == SOLVED, "T to come back up")
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
         # A double click is two presses: Z jumps right and back.
         x, y = self.centre_of(25)
@@ -298,16 +292,16 @@ class PageAt1xTest(PageTest):
 
     def test_letter_keys_by_their_letter_or_their_place(self):
         self.key("t", "KeyT", 84, "t")
-        self.wait_for(lambda: self.board()[26:] == [19, 20], "T to go down")
+        wait_for(lambda: self.board()[26:] == [19, 20], "T to go down")
         # Shift and Caps Lock make no difference: T comes back up.
         self.key("T", "KeyT", 84, "T", modifiers=8)
-        self.wait_for(lambda: self.board() == SOLVED, "T to come back up")
+        wait_for(lambda: self.board() == SOLVED, "T to come back up")
         # A Russian layout: the key at Z's place types "я" and presses Z.
         self.key("я", "KeyZ", 90, "я")
-        self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
+        wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
         # A letter the layout types wins over the key's place: "z" on the key at Y's place.
         self.key("z", "KeyY", 90, "z")
-        self.wait_for(lambda: self.board() == SOLVED, "Z to jump back")
+        wait_for(lambda: self.board() == SOLVED, "Z to jump back")
         # Keys that are not letters do nothing.
         self.key("1", "Digit1", 49, "1")
         self.key("Escape", "Escape", 27)
@@ -316,18 +310,18 @@ class PageAt1xTest(PageTest):
 
     def test_start_by_space_and_return_shuffles_and_the_clock_ticks(self):
         self.key(" ", "Space", 32, " ")
-        self.wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
+        wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
         first = self.board()
         self.assertEqual(sorted(first), SOLVED)
-        self.wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
+        wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
         self.key("Enter", "Enter", 13, "\r")
-        self.wait_for(lambda: self.board() != first and self.clock() == "00:00",
+        wait_for(lambda: self.board() != first and self.clock() == "00:00",
                       "a new shuffle with the clock at zero")
         # A page that could not run for 3.5 s catches up with every second that fell due.
-        self.wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
+        wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
         self.js("const t = performance.now(); while (performance.now() - t < 3500) {}")
         # (A clock that counted the timer's events instead would read 00:02 now.)
-        self.wait_for(lambda: self.clock() >= "00:04", "the clock to catch up", timeout=0.9)
+        wait_for(lambda: self.clock() >= "00:04", "the clock to catch up", timeout=0.9)
 
     def test_a_game_won_by_real_presses_shows_the_message_and_stops_the_clock(self):
         self.start()
@@ -342,11 +336,11 @@ class PageAt1xTest(PageTest):
             else:
                 self.click_cell(k)
             almost = press(almost, k)
-        self.wait_for(lambda: self.board() == almost, "the board one press from order")
+        wait_for(lambda: self.board() == almost, "the board one press from order")
         self.assertFalse(self.message_shown())
         self.assertEqual(self.js("return window.__tones"), 0)
         self.touch_cell(presses[-1])
-        self.wait_for(lambda: self.board() == SOLVED, "the board in order")
+        wait_for(lambda: self.board() == SOLVED, "the board in order")
         self.assertTrue(self.message_shown())
         message = self.grab(layout.LABEL2)
         self.assertGreater(sum(p == RED for row in message for p in row), 50)
@@ -357,7 +351,7 @@ class PageAt1xTest(PageTest):
         # Letters still move tiles after the game; a press back into order beeps no more.
         self.key("z", "KeyZ", 90, "z")
         self.key("z", "KeyZ", 90, "z")
-        self.wait_for(lambda: self.board() == SOLVED, "Z to jump right and back")
+        wait_for(lambda: self.board() == SOLVED, "Z to jump right and back")
         self.assertEqual(self.js("return window.__tones"), 1)
 
 
@@ -367,11 +361,11 @@ class PageAt2xTest(PageTest):
     def test_tiles_are_drawn_for_the_screen_and_redrawn_when_it_changes(self):
         self.assertEqual(self.board(), SOLVED)
         self.click_cell(25)
-        self.wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
+        wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
         # The same page moved to a screen of ratio 1 draws its pictures for it.
         for ratio in (1, 2):
             self.set_ratio(ratio)
-            self.wait_for(lambda: self.board_or_none()[25:] == [26, 27, 25],
+            wait_for(lambda: self.board_or_none()[25:] == [26, 27, 25],
                           f"the pictures drawn at {ratio}x")
             self.place_panel()
 
