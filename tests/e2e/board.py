@@ -11,6 +11,7 @@ from Xlib import X
 from Xlib.ext import xtest
 
 import solver
+from ppm import read_ppm
 from layout import TILES
 
 SOLVED = tuple(range(28))
@@ -24,15 +25,6 @@ def press(cells, x):
 def press_letter(cells, letter):
     """The board after the key of `letter` ('A'..'Z')."""
     return press(cells, cells.index(ord(letter) - 65))
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    parts = data.split(maxsplit=4)
-    assert parts[0] == b"P6", path
-    w, h = int(parts[1]), int(parts[2])
-    return w, h, parts[4][: w * h * 3]
 
 
 class ScreenBoard:

@@ -18,6 +18,7 @@ from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import key  # noqa: E402
+from ppm import read_ppm  # noqa: E402
 from waiting import wait_for  # noqa: E402
 from solver import press, solve  # noqa: E402
 from xkbbell import BellCounter  # noqa: E402
@@ -31,13 +32,9 @@ TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "")
 BG = layout.BACKGROUND
 
 
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    parts = data.split(maxsplit=4)
-    assert parts[0] == b"P6", path
-    w, h = int(parts[1]), int(parts[2])
-    pixels = parts[4][: w * h * 3]
+def read_rows(path):
+    """A PPM file's pixels as rows of (r, g, b)."""
+    w, h, pixels = read_ppm(path)
     return [[tuple(pixels[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
 
 
@@ -47,7 +44,7 @@ def reference_pictures(ratio):
     env = dict(launch_env(), QT_QPA_PLATFORM="offscreen")
     subprocess.run(launched([TOOL, "--tiles", out, str(ratio)]), check=True, env=env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return [read_ppm(os.path.join(out, f"tile-{v}.ppm")) for v in range(28)]
+    return [read_rows(os.path.join(out, f"tile-{v}.ppm")) for v in range(28)]
 
 
 class ProgramTest(unittest.TestCase):

@@ -21,6 +21,7 @@ from selenium.webdriver.chrome.service import Service
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import layout  # noqa: E402
+from ppm import read_ppm  # noqa: E402
 from waiting import wait_for  # noqa: E402
 from solver import press, solve  # noqa: E402
 
@@ -39,14 +40,6 @@ OscillatorNode.prototype.start = function (...args) {
     return start.apply(this, args);
 };
 """
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    magic, w, h, _, pixels = data.split(maxsplit=4)
-    assert magic == b"P6", path
-    return int(w), int(h), pixels[: int(w) * int(h) * 3]
 
 
 def png_to_rgb(png):
