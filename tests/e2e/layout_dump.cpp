@@ -3,31 +3,30 @@
 #include "board.h"
 #include "layout.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <string>
 
 namespace {
 
 using namespace lemvaro::layout;
 
-std::string quoted(const char *text) {
-    std::string out = "\"";
+void quoted(std::FILE *out, const char *text) {
+    std::fputc('"', out);
     for (const char *p = text; *p; ++p) {
         if (*p == '"' || *p == '\\')
-            out += '\\';
-        out += *p;
+            std::fputc('\\', out);
+        std::fputc(*p, out);
     }
-    return out + "\"";
+    std::fputc('"', out);
 }
 
-std::string rect(const Rect &r) {
-    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-           std::to_string(r.width) + ", " + std::to_string(r.height) + "]";
+void rect(std::FILE *out, const Rect &r) {
+    std::fprintf(out, "[%d, %d, %d, %d]", r.left, r.top, r.width, r.height);
 }
 
-std::string rgb(std::uint32_t colour) {
-    return "[" + std::to_string((colour >> 16) & 0xFF) + ", " +
-           std::to_string((colour >> 8) & 0xFF) + ", " + std::to_string(colour & 0xFF) + "]";
+void rgb(std::FILE *out, std::uint32_t colour) {
+    std::fprintf(out, "[%u, %u, %u]", static_cast<unsigned>((colour >> 16) & 0xFF),
+                 static_cast<unsigned>((colour >> 8) & 0xFF), static_cast<unsigned>(colour & 0xFF));
 }
 
 } // namespace
@@ -37,20 +36,36 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: layout_dump FILE.json\n");
         return 2;
     }
-    std::string tiles;
-    for (int k = 0; k < lemvaro::kCellCount; ++k)
-        tiles += (k ? ", " : "") + rect(tileRect(k));
-    const std::string json =
-        "{\n"
-        "  \"caption\": " +
-        quoted(kCaption) + ",\n" + "  \"client\": [" + std::to_string(kClientWidth) + ", " +
-        std::to_string(kClientHeight) + "],\n" + "  \"tiles\": [" + tiles + "],\n" +
-        "  \"command1\": " + rect(kCommand1) + ",\n" + "  \"jikan\": " + rect(kJikan) + ",\n" +
-        "  \"label2\": " + rect(kLabel2) + ",\n" + "  \"label1\": " + rect(kLabel1) + ",\n" +
-        "  \"background\": " + rgb(kBackground) + ",\n" + "  \"messageRed\": " + rgb(kMessageRed) +
-        "\n" + "}\n";
     std::FILE *out = std::fopen(argv[1], "wb");
-    if (!out || std::fputs(json.c_str(), out) < 0 || std::fclose(out) != 0) {
+    if (!out) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    std::fputs("{\n  \"caption\": ", out);
+    quoted(out, kCaption);
+    std::fprintf(out, ",\n  \"client\": [%d, %d],\n  \"tiles\": [", kClientWidth, kClientHeight);
+    for (int k = 0; k < lemvaro::kCellCount; ++k) {
+        if (k)
+            std::fputs(", ", out);
+        rect(out, tileRect(k));
+    }
+    const struct {
+        const char *name;
+        Rect place;
+    } controls[] = {
+        {"command1", kCommand1}, {"jikan", kJikan}, {"label2", kLabel2}, {"label1", kLabel1}};
+    std::fputs("],\n", out);
+    for (const auto &control : controls) {
+        std::fprintf(out, "  \"%s\": ", control.name);
+        rect(out, control.place);
+        std::fputs(",\n", out);
+    }
+    std::fputs("  \"background\": ", out);
+    rgb(out, kBackground);
+    std::fputs(",\n  \"messageRed\": ", out);
+    rgb(out, kMessageRed);
+    std::fputs("\n}\n", out);
+    if (std::ferror(out) || std::fclose(out) != 0) {
         std::perror(argv[1]);
         return 1;
     }
