@@ -3,7 +3,7 @@
 # program, taken from the font's licence file as it stands, so that a change of font is an
 # edit of that one file.
 #   cmake -DPROGRAM=packaging/copyright.in -DFONT_LICENSE=assets/fonts/LICENSE-DejaVu.txt
-#         -DFONT_FILES="assets/fonts/*" -DOUTPUT=copyright
+#         -DFONT_FILES=assets/fonts/LemvaroCapitals-Regular.ttf -DOUTPUT=copyright
 #         -P copyright.cmake
 # The font's licence file is in the same format, as the font's own upstream or Debian
 # source writes it: a header paragraph (Upstream-Name, Source), a "Files: *" paragraph with

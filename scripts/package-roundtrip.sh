@@ -7,11 +7,6 @@ cd "$(dirname "$0")/.."
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
-if dpkg-query -W -f='${Status}' lemvaro 2>/dev/null | grep -q 'install ok installed'; then
-    echo "lemvaro is installed on this machine already: leaving it alone, no package round trip."
-    exit 0
-fi
-
 cmake --preset release
 cmake --build --preset release
 rm -f build/release/lemvaro_*.deb
@@ -20,6 +15,11 @@ deb=$(ls build/release/lemvaro_*.deb | head -n 1)
 
 # Every tag is shown, the informational ones too; an error or a warning fails the run.
 lintian --pedantic --display-info --fail-on error,warning "$deb"
+
+if dpkg-query -W -f='${Status}' lemvaro 2>/dev/null | grep -q 'install ok installed'; then
+    echo "lemvaro is installed on this machine already: leaving it alone, no install round trip."
+    exit 0
+fi
 
 remove() { "${as_root[@]}" apt-get purge -y -q lemvaro >/dev/null || true; }
 trap remove EXIT
