@@ -302,6 +302,9 @@ class PageAt1xTest(PageTest):
         self.assertEqual(self.clock(), "00:00")
 
     def test_start_by_space_and_return_shuffles_and_the_clock_ticks(self):
+        # "start" keeps the focus: Tab moves it nowhere, so Space still starts.
+        self.key("Tab", "Tab", 9)
+        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
         self.key(" ", "Space", 32, " ")
         wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
         first = self.board()

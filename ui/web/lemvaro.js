@@ -147,9 +147,20 @@ Command1.addEventListener('click', () => {
     wakeAudio();
     core._Command1_Click();
 });
+// "start" is the panel's only control and keeps the keyboard focus: Tab moves it nowhere,
+// and a focus lost inside the page comes back to it. When the page itself loses the focus
+// (another window, the address bar) it is left alone; the browser gives it back on return.
+Command1.addEventListener('blur', () => setTimeout(() => {
+    if (document.hasFocus() && document.activeElement !== Command1)
+        Command1.focus();
+}));
 // Letter keys with any modifier press the tile of their letter; Space and Return reach
 // "start" as the button's own keys. Browser shortcuts (Ctrl, Cmd) still work.
 document.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab' && !event.ctrlKey && !event.metaKey && !event.altKey) {
+        event.preventDefault();
+        return;
+    }
     const letter = letterOf(event);
     if (!letter)
         return;
