@@ -125,12 +125,13 @@ class PageTest(unittest.TestCase):
         self.place_panel()
 
     def place_panel(self):
-        """Finds the panel, which must be centred to within half a pixel, on whole pixels."""
+        """Finds the panel, which must be centred to within half a pixel, on whole pixels,
+        or stand at the page's left or top edge where it does not fit."""
         rect = self.js("return document.getElementById('Form1').getBoundingClientRect().toJSON()")
         self.left, self.top = rect["left"], rect["top"]
         self.assertEqual((rect["width"], rect["height"]), (WIDTH, HEIGHT))
-        self.assertLessEqual(abs(self.left - (self.viewport[0] - WIDTH) / 2), 0.5)
-        self.assertLessEqual(abs(self.top - (self.viewport[1] - HEIGHT) / 2), 0.5)
+        self.assertLessEqual(abs(self.left - max(0, (self.viewport[0] - WIDTH) / 2)), 0.5)
+        self.assertLessEqual(abs(self.top - max(0, (self.viewport[1] - HEIGHT) / 2)), 0.5)
         self.assertEqual((self.left, self.top), (round(self.left), round(self.top)))
 
     def set_ratio(self, ratio):
@@ -349,6 +350,20 @@ class PageAt1xTest(PageTest):
         self.key("z", "KeyZ", 90, "z")
         wait_for(lambda: self.board() == SOLVED, "Z to jump right and back")
         self.assertEqual(self.js("return window.__tones"), 1)
+
+
+class PageOnASmallScreenTest(PageTest):
+    viewport = (300, 200)  # smaller than the panel both ways
+
+    def test_panel_keeps_its_top_left_corner_in_view_and_scrolls(self):
+        self.assertEqual((self.left, self.top), (0, 0))
+        # The rest is reached by scrolling: at the far end the panel's corner is in view.
+        self.js("window.scrollTo(10000, 10000)")
+        corner = self.js("const r = document.getElementById('Form1').getBoundingClientRect();"
+                         "const page = document.documentElement;"
+                         "return [r.right <= page.clientWidth, r.bottom <= page.clientHeight,"
+                         "        r.left < 0, r.top < 0]")
+        self.assertEqual(corner, [True, True, True, True])
 
 
 class PageAt2xTest(PageTest):

@@ -84,11 +84,11 @@ const view = {
 const core = await createCore({ view });
 
 // The panel centred in the viewport on whole pixels, where the browser would otherwise
-// round each tile's half-pixel place on its own. (The page's style centres it before this runs.)
+// round each tile's half-pixel place on its own; at the top left where it does not fit, the
+// page scrolling to the rest. (The page's style places it so before this runs.)
 function centre() {
-    const half = (room) => `${Math.round(room / 2)}px`;
+    const half = (room) => `${Math.max(0, Math.round(room / 2))}px`;
     const page = document.documentElement;
-    form1.style.margin = '0';
     form1.style.left = half(page.clientWidth - form1.offsetWidth);
     form1.style.top = half(page.clientHeight - form1.offsetHeight);
 }
@@ -152,7 +152,7 @@ Command1.addEventListener('click', () => {
 // (another window, the address bar) it is left alone; the browser gives it back on return.
 Command1.addEventListener('blur', () => setTimeout(() => {
     if (document.hasFocus() && document.activeElement !== Command1)
-        Command1.focus();
+        Command1.focus({ preventScroll: true });
 }));
 // Letter keys with any modifier press the tile of their letter; Space and Return reach
 // "start" as the button's own keys. Browser shortcuts (Ctrl, Cmd) still work.
@@ -171,5 +171,7 @@ document.addEventListener('keydown', (event) => {
 });
 
 core._Form_Load();
-Command1.focus();
+// The focus, given here rather than by autofocus, which would scroll a small viewport away
+// from the panel's top left corner.
+Command1.focus({ preventScroll: true });
 performance.mark('lemvaro-board');

@@ -46,11 +46,12 @@ std::string page() {
     html += "<link rel=\"preload\" href=\"lemvaro-core.wasm\" as=\"fetch\" "
             "type=\"application/wasm\" crossorigin>\n";
     html += "<style>\n";
-    html += "html,body{margin:0;height:100%;overflow:hidden}\n";
-    // The panel is the window's client area, centred in the viewport.
-    html += "#Form1{position:absolute;left:50%;top:50%;width:" + px(kClientWidth) +
-            ";height:" + px(kClientHeight) + ";margin:" + px(-kClientHeight / 2) + " 0 0 " +
-            px(-kClientWidth / 2) + ";background:" + back +
+    html += "html,body{margin:0;height:100%}\n";
+    // The panel is the window's client area, centred in the viewport. In a viewport too small
+    // for it, its top left corner stays in view and the page scrolls to the rest.
+    html += "#Form1{position:absolute;left:max(0px,calc(50% - " + px(kClientWidth / 2) +
+            "));top:max(0px,calc(50% - " + px(kClientHeight / 2) + "));width:" + px(kClientWidth) +
+            ";height:" + px(kClientHeight) + ";background:" + back +
             ";overflow:hidden;touch-action:none;user-select:none;-webkit-user-select:none;"
             "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
     html += "#Form1>*{position:absolute;margin:0;box-sizing:border-box}\n";
@@ -68,7 +69,7 @@ std::string page() {
             font(true, kCreditPoints) + "}\n";
     html += "[hidden]{display:none!important}\n";
     html += "</style>\n</head>\n<body>\n<div id=\"Form1\">\n";
-    html += "<button id=\"Command1\" type=\"button\" autofocus>" + std::string(kStartText) +
+    html += "<button id=\"Command1\" type=\"button\">" + std::string(kStartText) +
             "</button>\n";
     html += "<div id=\"jikan\" class=\"label\" role=\"timer\" aria-live=\"off\">" +
             std::string(kClockZero) + "</div>\n";
