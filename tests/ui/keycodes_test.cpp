@@ -1,5 +1,6 @@
 // The key codes of key-downs away from X11 (here Qt's offscreen platform, as on Wayland):
-// the toolkit's letter when it has one, else the US letter of the physical key.
+// the toolkit's letter when it has one, else for a letter of another script the US letter of
+// the physical key; any other symbol is no letter, since the layout's map is out of sight.
 #include "keycodes.h"
 
 #include <QKeyEvent>
@@ -9,7 +10,7 @@
 namespace lemvaro::test {
 namespace {
 
-TEST(KeyCodesTest, OffX11TheToolkitsLetterOrTheKeysUsLetter) {
+TEST(KeyCodesTest, OffX11TheToolkitsLetterOrTheUsLetterOfANonLatinKey) {
     struct {
         int key;          // what the toolkit reports
         quint32 scanCode; // the X keycode of the physical key, 0 when unknown
@@ -22,7 +23,10 @@ TEST(KeyCodesTest, OffX11TheToolkitsLetterOrTheKeysUsLetter) {
         {Qt::Key_T, 0, Qt::NoModifier, 'T', "a letter from no physical key"},
         {0x42f, 52, Qt::NoModifier, 'Z', "Russian Я"},
         {0x396, 52, Qt::ShiftModifier, 'Z', "Greek Ζ"},
-        {Qt::Key_At, 24, Qt::GroupSwitchModifier, 'Q', "AltGr+Q on a German keyboard"},
+        {0x3c9, 55, Qt::NoModifier, 'V', "Greek ω"},
+        {Qt::Key_At, 24, Qt::GroupSwitchModifier, Qt::Key_At, "AltGr+Q on a German keyboard"},
+        {Qt::Key_AE, 38, Qt::GroupSwitchModifier, Qt::Key_AE, "AltGr+A on AZERTY: æ, no Q"},
+        {Qt::Key_Comma, 58, Qt::NoModifier, Qt::Key_Comma, "AZERTY's comma, where US has M"},
         {0x42f, 0, Qt::NoModifier, 0x42f, "Я from no physical key: no letter"},
         {Qt::Key_Space, 65, Qt::NoModifier, Qt::Key_Space, "Space"},
         {Qt::Key_Return, 36, Qt::NoModifier, Qt::Key_Return, "Return"},

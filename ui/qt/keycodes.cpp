@@ -13,6 +13,19 @@
 
 namespace lemvaro {
 
+namespace {
+
+// A letter of a script other than Latin, as the toolkit reports keys of such layouts.
+bool nonLatinLetter(int key) {
+    if (key <= 0 || key > 0x10ffff)
+        return false;
+    const auto c = static_cast<char32_t>(key);
+    return QChar::isLetter(c) && QChar::script(c) != QChar::Script_Latin &&
+           QChar::script(c) != QChar::Script_Common;
+}
+
+} // namespace
+
 void KeyCodes::XkbDeleter::operator()(xkb_context *context) const {
     xkb_context_unref(context);
 }
@@ -55,7 +68,10 @@ int KeyCodes::keyCode(const QKeyEvent &event) {
         letter = letterOnX11(event.nativeScanCode(), event.nativeModifiers());
     else if (qtLetter)
         letter = key;
-    else
+    else if (nonLatinLetter(key))
+        // Without the server's map the layout is out of sight; a letter of another script
+        // (Я, Ζ) can only be a letter key, so it is the letter a US keyboard has there. Any
+        // other symbol (AltGr's @ or æ, AZERTY's comma) may be on any key and means no letter.
         letter = keys::usLetterOfKeycode(event.nativeScanCode());
     if (letter != keys::kNoLetter)
         return letter;

@@ -19,7 +19,8 @@ namespace lemvaro {
 //
 // On X11 a letter comes from the physical key: its unshifted symbol in the layout the key was
 // pressed in, read from the server's keyboard map, which is read again whenever the server
-// says the map changed. Elsewhere the toolkit's letter is taken, or the key's US letter.
+// says the map changed. Elsewhere the toolkit's letter is taken, or for a letter of another
+// script (Cyrillic, Greek, ...) the key's US letter.
 class KeyCodes : private QAbstractNativeEventFilter {
   public:
     KeyCodes();
