@@ -149,14 +149,37 @@ Face gothicFace() {
     return found;
 }
 
-HFONT makeFont(double points, bool bold, UINT dpi) {
+HFONT makeFont(int pixels, bool bold) {
     static const Face face = gothicFace();
     // Shift-JIS as the window's definition asks, where the face has it; asking a face for a
     // character set it lacks would make Windows pick another face.
-    return CreateFontW(
-        -static_cast<int>(std::lround(points * dpi / 72.0)), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-        FALSE, FALSE, FALSE, face.shiftJis ? SHIFTJIS_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.name.c_str());
+    return CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                       face.shiftJis ? SHIFTJIS_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                       face.name.c_str());
+}
+
+// The face at `points` for `dpi`, a pixel smaller at a time while `text` would not fit in
+// `width` pixels: a stand-in face, or a bold the system thickens itself, may run wider than
+// the Japanese Gothic the labels are sized for, and a label keeps its size.
+HFONT makeFont(double points, bool bold, UINT dpi, const char *text, int width) {
+    const std::wstring wide = widen(text);
+    int pixels = static_cast<int>(std::lround(points * dpi / 72.0));
+    HFONT font = makeFont(pixels, bold);
+    HDC screen = GetDC(nullptr);
+    for (; pixels > 1; --pixels) {
+        const HGDIOBJ before = SelectObject(screen, font);
+        SIZE extent{};
+        const bool measured =
+            GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &extent);
+        SelectObject(screen, before);
+        if (!measured || extent.cx <= width)
+            break;
+        DeleteObject(font);
+        font = makeFont(pixels - 1, bold);
+    }
+    ReleaseDC(nullptr, screen);
+    return font;
 }
 
 // A picture as a 32-bit top-down DIB section (its pixels are already in that memory order).
@@ -295,12 +318,16 @@ void Form1::applyDpi(UINT dpi) {
     place(Label1, layout::kLabel1);
 
     const HFONT old[] = {m_startFont, m_clockFont, m_messageFont, m_creditFont};
-    m_startFont = makeFont(layout::kStartPoints, false, dpi);
+    m_startFont = makeFont(layout::kStartPoints, false, dpi, layout::kStartText,
+                           scaled(layout::kCommand1.width));
     // The clock's digits in the upright face: GDI's vertical-writing "@" face would lay them
-    // on their side.
-    m_clockFont = makeFont(layout::kClockPoints, true, dpi);
-    m_messageFont = makeFont(layout::kMessagePoints, true, dpi);
-    m_creditFont = makeFont(layout::kCreditPoints, true, dpi);
+    // on their side. Fitted to "59:59": 5 and 9 are among the widest figures of a face whose
+    // figures differ in width.
+    m_clockFont = makeFont(layout::kClockPoints, true, dpi, "59:59", scaled(layout::kJikan.width));
+    m_messageFont = makeFont(layout::kMessagePoints, true, dpi, layout::kMessageText,
+                             scaled(layout::kLabel2.width));
+    m_creditFont = makeFont(layout::kCreditPoints, true, dpi, layout::kCreditText,
+                            scaled(layout::kLabel1.width));
     SendMessageW(Command1, WM_SETFONT, reinterpret_cast<WPARAM>(m_startFont), TRUE);
     SendMessageW(jikan, WM_SETFONT, reinterpret_cast<WPARAM>(m_clockFont), TRUE);
     SendMessageW(Label2, WM_SETFONT, reinterpret_cast<WPARAM>(m_messageFont), TRUE);
