@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Lemvaro needs on Debian 12 or Ubuntu, and is
-# missing: apt-get runs (as root, or through sudo for another user) only when a package is.
+# Installs what building and testing Lemvaro needs on Debian 12 or Ubuntu, and is missing:
+# apt-get runs (as root, or through sudo for another user) only when a package is.
+#   scripts/install-deps.sh          everything the tests need
+#   scripts/install-deps.sh --play   only what building and playing the game needs
 set -euo pipefail
+# Building and playing.
 packages=(
     build-essential cmake ninja-build pkgconf
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxkbcommon-x11-dev libxcb-xkb-dev
-    libgtest-dev libbenchmark-dev libstb-dev
+    qt6-base-dev qt6-base-dev-tools qt6-wayland libgl-dev libxcb1-dev libxkbcommon-x11-dev
+    libxcb-xkb-dev libstb-dev
     fonts-ipafont-gothic
-    xvfb openbox xdotool x11-utils x11-xkb-utils imagemagick python3 python3-xlib
-    dbus at-spi2-core python3-pyatspi
-    xfwm4 metacity icewm fluxbox i3-wm x11-xserver-utils weston xwayland qt6-wayland
-    desktop-file-utils appstream dpkg-dev file lintian man-db
-    clang libclang-rt-14-dev valgrind strace
-    g++-mingw-w64-x86-64-posix googletest wine wine64
-    emscripten chromium chromium-driver python3-selenium
 )
+if [ "${1:-}" != "--play" ]; then
+    # Testing, checking and packaging; the Windows and the web builds.
+    packages+=(
+        libgtest-dev libbenchmark-dev
+        xvfb openbox xdotool x11-utils x11-xkb-utils imagemagick python3 python3-xlib
+        dbus at-spi2-core python3-pyatspi
+        xfwm4 metacity icewm fluxbox i3-wm x11-xserver-utils weston xwayland
+        desktop-file-utils appstream dpkg-dev file lintian man-db
+        clang libclang-rt-14-dev valgrind strace
+        g++-mingw-w64-x86-64-posix googletest wine wine64
+        emscripten chromium chromium-driver python3-selenium
+    )
+fi
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q ' installed$' ||
@@ -24,7 +33,14 @@ done
 [ "${#missing[@]}" -eq 0 ] && exit 0
 echo "Installing ${missing[*]}"
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "These packages are missing; as root, run:" >&2
+        echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+    as_root=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -q
 "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -5,7 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! sudo -n true 2>/dev/null; then
+        echo "The package round trip installs the package system-wide: it needs root or"
+        echo "sudo without a password, so it is skipped here (CI runs it as root)."
+        exit 0
+    fi
+    as_root=(sudo)
+fi
 
 cmake --preset release
 cmake --build --preset release

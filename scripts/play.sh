@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and opens it.
+# Installs what is missing for the game alone, builds it and opens it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake --preset release
-cmake --build --preset release --target lemvaro
-exec build/release/lemvaro
+scripts/install-deps.sh --play
+cmake --preset play
+cmake --build --preset play --target lemvaro
+exec build/play/lemvaro
