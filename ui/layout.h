@@ -41,6 +41,18 @@ inline constexpr std::uint32_t kBackground = 0xFFC080; // RGB(255,192,128)
 inline constexpr std::uint32_t kMessageRed = 0xFF0000; // the clock and the message
 inline constexpr std::uint32_t kCreditRed = 0xC00000;
 
+// The text's face: the first of these that is installed. The Japanese proportional Gothic
+// (by its Japanese name, in full-width letters, and its English one), the Gothic faces of
+// later Windows, then the ones Debian's IPA and Noto fonts give Linux and Wine. UTF-8.
+inline constexpr const char *kGothicFaces[] = {
+    "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF",
+    "MS PGothic",
+    "Meiryo",
+    "Yu Gothic",
+    "MS UI Gothic",
+    "IPAPGothic",
+    "Noto Sans CJK JP"};
+
 // Font sizes in points (at 96 dpi a point is 4/3 pixel) and the pixel sizes they make.
 inline constexpr double kStartPoints = 21.75;   // 29 px, regular
 inline constexpr double kClockPoints = 14.25;   // 19 px, bold

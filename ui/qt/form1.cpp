@@ -28,14 +28,15 @@ QRect toQRect(const layout::Rect &r) {
     return QRect(r.left, r.top, r.width, r.height);
 }
 
-// The Japanese proportional Gothic where it is installed, else the nearest Gothic face a
-// Linux desktop has. Sizes are in pixels, as at 96 dots per inch, because the window's
-// layout is in pixels: the text must fit its control whatever the screen's font DPI.
+// The layout's first installed face, else the desktop's sans-serif. Sizes are in pixels, as at 96
+// dots per inch, because the window's layout is in pixels: the text must fit its control whatever
+// the screen's font DPI.
 QFont gothic(int pixelSize, bool bold, bool vertical = false) {
     QFont font;
-    QStringList families = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                            QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                            QStringLiteral("Sans Serif")};
+    QStringList families;
+    for (const char *face : layout::kGothicFaces)
+        families << QString::fromUtf8(face);
+    families << QStringLiteral("Sans Serif");
     // The vertical-writing face draws these ASCII digits as the upright face does.
     if (vertical)
         families.prepend(QStringLiteral("@ＭＳ Ｐゴシック"));

@@ -11,11 +11,6 @@ namespace {
 
 using namespace lemvaro::layout;
 
-// MS PGothic where it is installed, else the nearest Gothic faces, else any sans-serif.
-constexpr const char *kGothic =
-    "\"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF\", "
-    "\"MS PGothic\", IPAPGothic, \"Noto Sans CJK JP\", sans-serif";
-
 std::string px(int n) {
     return std::to_string(n) + "px";
 }
@@ -31,8 +26,16 @@ std::string place(const Rect &r) {
            ";height:" + px(r.height);
 }
 
+// The layout's faces, else any sans-serif.
+std::string gothic() {
+    std::string families;
+    for (const char *face : kGothicFaces)
+        families += "\"" + std::string(face) + "\", ";
+    return families + "sans-serif";
+}
+
 std::string font(bool bold, double points) {
-    return std::string("font:") + (bold ? "bold " : "") + px(pixelsOf(points)) + " " + kGothic;
+    return std::string("font:") + (bold ? "bold " : "") + px(pixelsOf(points)) + " " + gothic();
 }
 
 std::string page() {
@@ -69,8 +72,7 @@ std::string page() {
             font(true, kCreditPoints) + "}\n";
     html += "[hidden]{display:none!important}\n";
     html += "</style>\n</head>\n<body>\n<div id=\"Form1\">\n";
-    html += "<button id=\"Command1\" type=\"button\">" + std::string(kStartText) +
-            "</button>\n";
+    html += "<button id=\"Command1\" type=\"button\">" + std::string(kStartText) + "</button>\n";
     html += "<div id=\"jikan\" class=\"label\" role=\"timer\" aria-live=\"off\">" +
             std::string(kClockZero) + "</div>\n";
     // Shown by the view when a game is won; as an alert it is spoken when it appears.

@@ -123,18 +123,16 @@ int CALLBACK noteFace(const LOGFONTW *font, const TEXTMETRICW *, DWORD, LPARAM f
     return 1;
 }
 
+// The layout's first installed face, else the face Windows itself uses for messages.
 Face gothicFace() {
-    // The Japanese proportional Gothic, then the Gothic faces of later Windows, then the one
-    // Debian's IPA fonts give Wine, then the face Windows itself uses for messages.
-    static const wchar_t *const faces[] = {L"ＭＳ Ｐゴシック", L"MS PGothic",   L"Meiryo",
-                                           L"Yu Gothic",       L"MS UI Gothic", L"IPAPGothic"};
     HDC screen = GetDC(nullptr);
     Face found;
-    for (const wchar_t *name : faces) {
+    for (const char *face : layout::kGothicFaces) {
+        const std::wstring name = widen(face);
         LOGFONTW want{};
         want.lfCharSet = DEFAULT_CHARSET;
-        std::char_traits<wchar_t>::copy(want.lfFaceName, name,
-                                        std::min<std::size_t>(wcslen(name), LF_FACESIZE - 1));
+        std::char_traits<wchar_t>::copy(want.lfFaceName, name.c_str(),
+                                        std::min<std::size_t>(name.size(), LF_FACESIZE - 1));
         EnumFontFamiliesExW(screen, &want, noteFace, reinterpret_cast<LPARAM>(&found), 0);
         if (!found.name.empty())
             break;
