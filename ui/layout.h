@@ -15,7 +15,8 @@ inline constexpr int kClientHeight = 298;
 // Cell (row r, column c) stands at (kBoardLeft + kPitch * c, kBoardTop + kPitch * r).
 inline constexpr int kBoardLeft = 36;
 inline constexpr int kBoardTop = 30;
-inline constexpr int kPitch = 36; // tiles touch: the pitch is a picture's size
+inline constexpr int kPitch = 36;       // tiles touch: the pitch is a picture's size
+inline constexpr int kBoardColumns = 7; // cells in a row
 
 struct Rect {
     int left, top, width, height;
@@ -23,7 +24,8 @@ struct Rect {
 
 // Where tile `cell` (0..27) stands.
 constexpr Rect tileRect(int cell) {
-    return {kBoardLeft + kPitch * (cell % 7), kBoardTop + kPitch * (cell / 7), kPitch, kPitch};
+    return {kBoardLeft + kPitch * (cell % kBoardColumns),
+            kBoardTop + kPitch * (cell / kBoardColumns), kPitch, kPitch};
 }
 
 inline constexpr Rect kCommand1{112, 232, 97, 33}; // "start"

@@ -2,7 +2,8 @@
 
 Starts Xvfb at 96 dpi on a free display, openbox with its own configuration (no mouse
 bindings on client windows, so a synthetic click is never swallowed), and the program; finds
-its window with a real X client, sends real input through xdotool, and reads the screen back
+its window with a real X client, moves and clicks the pointer through xdotool (keys go
+through XTest by keycode, see board.key), and reads the screen back
 with XGetImage. Every process it starts is stopped by its own PID.
 
 LEMVARO_LAUNCHER=wine runs the Windows build (LEMVARO_BIN is lemvaro.exe) under Wine, in the

@@ -126,19 +126,24 @@ TEST(MoveRule, FromSolvedOnlyTUAndZMove) {
 }
 
 TEST(MoveRule, ReportsChangedCellsInOrder) {
+    // The letters' new cells first, then the slab's; one case for each way a letter moves.
     struct {
+        const char *start;
         int press;
         std::vector<std::string> calls;
     } const cases[] = {
-        {19, {"picture 26=19", "picture 27=20", "picture 19=26", "picture 20=27"}},
-        {20, {"picture 27=20", "picture 26=19", "picture 20=27", "picture 19=26"}},
-        {25, {"picture 27=25", "picture 25=26", "picture 26=27"}},
+        {kSolved, 19, {"picture 26=19", "picture 27=20", "picture 19=26", "picture 20=27"}},
+        {kSolved, 20, {"picture 27=20", "picture 26=19", "picture 20=27", "picture 19=26"}},
+        {kSolved, 25, {"picture 27=25", "picture 25=26", "picture 26=27"}},
+        {kMid, 16, {"picture 9=16", "picture 10=17", "picture 16=26", "picture 17=27"}},
+        {kMid, 17, {"picture 10=17", "picture 9=16", "picture 17=27", "picture 16=26"}},
+        {kMid, 11, {"picture 9=11", "picture 11=27", "picture 10=26"}},
     };
     for (const auto &c : cases) {
-        Cells cells = solvedCells();
+        Cells cells = board(c.start);
         RecordingView view;
         applyMove(cells, c.press, view);
-        EXPECT_EQ(view.calls, c.calls) << "press on " << c.press;
+        EXPECT_EQ(view.calls, c.calls) << c.start << ", press on " << c.press;
     }
 }
 

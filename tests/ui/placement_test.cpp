@@ -1,5 +1,6 @@
 // Where the window goes: the outer frame centred on its monitor in the screen's own pixels,
 // at the logical position nearest the exact centre, kept inside the work area.
+#include "layout.h"
 #include "placement.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ class CentredClientPosition : public testing::TestWithParam<PlaceCase> {};
 
 TEST_P(CentredClientPosition, PutsTheFrameWhereItBelongs) {
     const PlaceCase &c = GetParam();
-    EXPECT_EQ(centredClientPosition(c.monitor, c.workArea, c.frame, c.ratio, QSize(324, 298)),
+    EXPECT_EQ(centredClientPosition(c.monitor, c.workArea, c.frame, c.ratio,
+                                    QSize(layout::kClientWidth, layout::kClientHeight)),
               c.client);
 }
 
