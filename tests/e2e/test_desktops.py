@@ -22,7 +22,7 @@ import layout  # noqa: E402
 
 TITLE = layout.CAPTION
 CLIENT = (layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT)
-BG = (255, 192, 128)  # the window's colour
+BG = layout.BACKGROUND  # the window's colour
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 
 
