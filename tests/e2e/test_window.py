@@ -196,18 +196,40 @@ class WindowTest(ProgramTest):
         message = self.grab(*layout.LABEL2)
         self.assertTrue(all(p == BG for row in message for p in row))
 
-    def test_clicking_a_tile_moves_it(self):
-        self.click_cell(25)
-        wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
-        self.assertEqual(self.tile_value(25), 26)
-        self.assertEqual(self.tile_value(26), 27)
-        # Right button, then Z jumps back.
-        self.click_cell(27, button=3)
-        wait_for(lambda: self.tile_value(25) == 25, "Z to jump back")
+    def test_every_button_and_a_double_click_press_tiles(self):
+        # Z jumps right and back, a press each: left, middle, right, back and forward buttons.
+        for i, button in enumerate((1, 2, 3, 8, 9, 1)):
+            with self.subTest(button=button):
+                cell, to = (25, 27) if i % 2 == 0 else (27, 25)
+                self.click_cell(cell, button=button)
+                wait_for(lambda: self.tile_value(to) == 25, f"Z to jump to cell {to}")
+        self.assertEqual(self.board(), list(range(28)))
+        # Two quick presses 3 pixels apart, across the edge between Z's cell and S's above
+        # it: the toolkit may take them for a double-click, and each is a press. Z jumps
+        # right, then S and T come down into the slab's place.
+        x, edge = layout.centre(layout.TILES[25])[0], layout.TILES[25][1]
+        d = self.x.d
+        for y in (edge + 1, edge - 2):
+            xtest.fake_input(d, X.MotionNotify, x=self.left + x, y=self.top + y)
+            xtest.fake_input(d, X.ButtonPress, 1)
+            xtest.fake_input(d, X.ButtonRelease, 1)
+        xtest.fake_input(d, X.MotionNotify, x=3, y=3)
+        d.sync()
+        both = press(press(list(range(28)), 25), 18)
+        wait_for(lambda: self.board() == both, "Z to jump right, then S and T to come down")
         # A click between the tiles' edge and the window's does nothing.
         self.x.click(self.left + 20, self.top + 100)
         time.sleep(0.2)
-        self.assertEqual(self.board(), list(range(28)))
+        self.assertEqual(self.board(), both)
+
+    def test_space_and_return_start_a_game(self):
+        # Physical keys: Space is keycode 65, Return 36. "start" holds the focus.
+        for keycode in (65, 36):
+            with self.subTest(keycode=keycode):
+                before = self.board()
+                key(self.x.d, keycode)
+                wait_for(lambda: None not in (b := self.board()) and b != before
+                         and sorted(b) == list(range(28)), "a shuffled board")
 
     def test_typing_letters_moves_their_tiles(self):
         # Physical keys on a US keyboard: T is keycode 28, A 38, Z 52.
