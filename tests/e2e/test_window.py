@@ -97,10 +97,14 @@ class ProgramTest(unittest.TestCase):
         return self.scale or 1
 
 
+    def device(self, n):
+        """A length in logical pixels, in device pixels: halves round up, as the toolkits do."""
+        return int(n * self.ratio() + 0.5)
+
     def grab(self, x, y, w, h):
         """Client-area logical rectangle, in device pixels."""
-        r = self.ratio()
-        return self.x.screenshot(self.left + round(x * r), self.top + round(y * r), round(w * r), round(h * r))
+        return self.x.screenshot(self.left + self.device(x), self.top + self.device(y),
+                                 self.device(w), self.device(h))
 
     def tile_value(self, k):
         """The picture tile k shows, or None when it matches none."""
@@ -339,6 +343,12 @@ class HighDensityTest(ProgramTest):
 class HighDensity15Test(HighDensityTest):
     scale = 1.5
     size = (round(1.5 * layout.CLIENT_WIDTH), round(1.5 * layout.CLIENT_HEIGHT))
+
+
+class HighDensity125Test(HighDensityTest):
+    """125 %, the scaling many laptops ship with: the board's rows fall on half pixels."""
+    scale = 1.25
+    size = (int(1.25 * layout.CLIENT_WIDTH + 0.5), int(1.25 * layout.CLIENT_HEIGHT + 0.5))
 
 
 def save_screenshot(path):
