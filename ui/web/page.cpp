@@ -59,7 +59,12 @@ std::string page() {
             "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
     html += "#Form1>*{position:absolute;margin:0;box-sizing:border-box}\n";
     html += ".tile{display:block;width:" + px(kPitch) + ";height:" + px(kPitch) + "}\n";
-    html += "#Command1{" + place(kCommand1) + ";padding:0;" + font(false, kStartPoints) + "}\n";
+    // The caption centred on the face as a desktop button centres it (a line as high as the
+    // font, not the font's line gap); the focus shown as a desktop button shows it, a dotted
+    // frame inside the face, since the button always holds the focus.
+    html += "#Command1{" + place(kCommand1) + ";padding:0;line-height:1;" +
+            font(false, kStartPoints) + "}\n";
+    html += "#Command1:focus-visible{outline:1px dotted #000;outline-offset:-4px}\n";
     // Labels: one left-aligned line on the window's colour, no border, a fixed size.
     html += ".label{padding:0;white-space:nowrap;overflow:hidden;text-align:left;"
             "line-height:normal;background:" +
