@@ -2,6 +2,7 @@
 // and the contact sheet of all the pictures; with --tiles, the 28 pictures as PPM files for
 // tests that compare the screen. Run through the build's "assets" target.
 #include "fill.h"
+#include "layout.h"
 #include "pictures.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -114,7 +115,8 @@ Image contactSheet() {
     const int iconsWidth = 16 + 32 + 48 + 64 + 128 + 5 * margin / 2 + margin;
     Image sheet =
         blankImage(margin * 3 + two.width + iconsWidth, margin * 3 + one.height + two.height);
-    fillRect(sheet, 0, 0, sheet.width, sheet.height, rgb(255, 192, 128)); // the window's colour
+    fillRect(sheet, 0, 0, sheet.width, sheet.height,
+             0xFF000000u | layout::kBackground); // the window's colour
     blit(sheet, one, margin, margin);
     blit(sheet, two, margin, margin * 2 + one.height);
     int x = margin * 2 + two.width;
