@@ -28,11 +28,6 @@ constexpr Rect tileRect(int cell) {
             kBoardTop + kPitch * (cell / kBoardColumns), kPitch, kPitch};
 }
 
-inline constexpr Rect kCommand1{112, 232, 97, 33}; // "start"
-inline constexpr Rect kJikan{240, 240, 57, 25};    // the clock
-inline constexpr Rect kLabel2{88, 192, 169, 25};   // "Congratulations!"
-inline constexpr Rect kLabel1{152, 275, 153, 17};  // the credit line
-
 inline constexpr const char *kStartText = "start";
 inline constexpr const char *kClockZero = "00:00";
 inline constexpr const char *kMessageText = "Congratulations!";
@@ -42,6 +37,44 @@ inline constexpr const char *kCreditText = "\xC2\xA9 2026 Lemvaro team"; // UTF-
 inline constexpr std::uint32_t kBackground = 0xFFC080; // RGB(255,192,128)
 inline constexpr std::uint32_t kMessageRed = 0xFF0000; // the clock and the message
 inline constexpr std::uint32_t kCreditRed = 0xC00000;
+
+// A control of the window other than the tiles: the start button or a label. Labels show one
+// line of left-aligned text on the window's colour and keep their size whatever their text.
+struct Control {
+    enum class Kind { Button, Label };
+    const char *name; // as the window's definition calls it
+    Kind kind;
+    Rect place;
+    const char *text;     // as the window opens (UTF-8)
+    const char *fitText;  // the widest text it ever shows: its font is fitted to this
+    std::uint32_t colour; // of a label's text; a button keeps the platform's own colours
+    double points;        // font size in points (at 96 dpi a point is 4/3 pixel)
+    bool bold;
+    bool vertical; // asks for the vertical-writing "@" face first, whose digits stand upright
+    bool visible;  // as the window opens
+};
+
+// In the order the window's definition creates them. The clock is fitted to "59:59": 5 and 9
+// are among the widest figures of a face whose figures differ in width.
+inline constexpr Control kControls[] = {
+    {"Command1", Control::Kind::Button, {112, 232, 97, 33}, kStartText, kStartText, 0, 21.75,
+     false, false, true},
+    {"jikan", Control::Kind::Label, {240, 240, 57, 25}, kClockZero, "59:59", kMessageRed, 14.25,
+     true, true, true},
+    {"Label2", Control::Kind::Label, {88, 192, 169, 25}, kMessageText, kMessageText, kMessageRed,
+     15.75, true, false, false},
+    {"Label1", Control::Kind::Label, {152, 275, 153, 17}, kCreditText, kCreditText, kCreditRed,
+     9.75, true, false, true},
+};
+inline constexpr const Control &kStartButton = kControls[0]; // Command1, "start"
+inline constexpr const Control &kClock = kControls[1];       // jikan, "mm:ss"
+inline constexpr const Control &kMessage = kControls[2];     // Label2, "Congratulations!"
+inline constexpr const Control &kCredit = kControls[3];      // Label1, the credit line
+
+inline constexpr Rect kCommand1 = kStartButton.place;
+inline constexpr Rect kJikan = kClock.place;
+inline constexpr Rect kLabel2 = kMessage.place;
+inline constexpr Rect kLabel1 = kCredit.place;
 
 // The text's face: the first of these that is installed. The Japanese proportional Gothic
 // (by its Japanese name, in full-width letters, and its English one), the Gothic faces of
@@ -54,12 +87,11 @@ inline constexpr const char *kGothicFaces[] = {
     "MS UI Gothic",
     "IPAPGothic",
     "Noto Sans CJK JP"};
+// The vertical-writing face of the proportional Gothic, asked for first by the clock.
+inline constexpr const char *kVerticalGothicFace =
+    "@\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
 
-// Font sizes in points (at 96 dpi a point is 4/3 pixel) and the pixel sizes they make.
-inline constexpr double kStartPoints = 21.75;   // 29 px, regular
-inline constexpr double kClockPoints = 14.25;   // 19 px, bold
-inline constexpr double kMessagePoints = 15.75; // 21 px, bold
-inline constexpr double kCreditPoints = 9.75;   // 13 px, bold
+// The pixel size of a font size in points, at 96 dpi: 21.75 pt is 29 px.
 constexpr int pixelsOf(double points) {
     return static_cast<int>(points * 4 / 3 + 0.5);
 }

@@ -106,11 +106,11 @@ TEST_F(Form1Test, ControlsStandWhereTheyBelongAfterLoad) {
     open();
     const LabelCase cases[] = {
         {"jikan", layout::kJikan, layout::kClockZero, true, layout::kMessageRed,
-         layout::kClockPoints, true},
+         layout::kClock.points, true},
         {"Label2", layout::kLabel2, layout::kMessageText, false, layout::kMessageRed,
-         layout::kMessagePoints, true},
+         layout::kMessage.points, true},
         {"Label1", layout::kLabel1, layout::kCreditText, true, layout::kCreditRed,
-         layout::kCreditPoints, true},
+         layout::kCredit.points, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +130,7 @@ TEST_F(Form1Test, ControlsStandWhereTheyBelongAfterLoad) {
     }
     EXPECT_EQ(command1->geometry(), toQRect(layout::kCommand1));
     EXPECT_EQ(command1->text(), QString::fromUtf8(layout::kStartText));
-    EXPECT_EQ(command1->font().pixelSize(), layout::pixelsOf(layout::kStartPoints));
+    EXPECT_EQ(command1->font().pixelSize(), layout::pixelsOf(layout::kStartButton.points));
     EXPECT_FALSE(command1->font().bold());
     const QFontMetrics metrics(command1->font());
     EXPECT_LE(metrics.horizontalAdvance(command1->text()), layout::kCommand1.width);

@@ -105,22 +105,22 @@ void Form1::createControls() {
     Command1 = new QPushButton(QString::fromUtf8(layout::kStartText), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(toQRect(layout::kCommand1));
-    Command1->setFont(gothic(layout::pixelsOf(layout::kStartPoints), false));
+    Command1->setFont(gothic(layout::pixelsOf(layout::kStartButton.points), false));
     Command1->setFocusPolicy(Qt::StrongFocus);
     Command1->setAutoDefault(true); // Return clicks it, as Space does
     Command1->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
 
     jikan = makeLabel(this, "jikan", layout::kClockZero, layout::kJikan, layout::kMessageRed,
-                      gothic(layout::pixelsOf(layout::kClockPoints), true, true));
+                      gothic(layout::pixelsOf(layout::kClock.points), true, true));
     Label2 = makeLabel(this, "Label2", layout::kMessageText, layout::kLabel2, layout::kMessageRed,
-                       gothic(layout::pixelsOf(layout::kMessagePoints), true));
+                       gothic(layout::pixelsOf(layout::kMessage.points), true));
     Label2->hide();
     // The picture set comes with the window, drawn for its screen; the pictures are pixmaps,
     // not widgets, so no picture holder can ever show.
     renderPictures();
     Label1 = makeLabel(this, "Label1", layout::kCreditText, layout::kLabel1, layout::kCreditRed,
-                       gothic(layout::pixelsOf(layout::kCreditPoints), true));
+                       gothic(layout::pixelsOf(layout::kCredit.points), true));
 
     TileLabel::installAccessibility();
     // Created last to first, so that tile 0 is the last child made.

@@ -63,18 +63,18 @@ std::string page() {
     // font, not the font's line gap); the focus shown as a desktop button shows it, a dotted
     // frame inside the face, since the button always holds the focus.
     html += "#Command1{" + place(kCommand1) + ";padding:0;line-height:1;" +
-            font(false, kStartPoints) + "}\n";
+            font(false, kStartButton.points) + "}\n";
     html += "#Command1:focus-visible{outline:1px dotted #000;outline-offset:-4px}\n";
     // Labels: one left-aligned line on the window's colour, no border, a fixed size.
     html += ".label{padding:0;white-space:nowrap;overflow:hidden;text-align:left;"
             "line-height:normal;background:" +
             back + "}\n";
     html += "#jikan{" + place(kJikan) + ";color:" + colour(kMessageRed) + ";" +
-            font(true, kClockPoints) + "}\n";
+            font(true, kClock.points) + "}\n";
     html += "#Label2{" + place(kLabel2) + ";color:" + colour(kMessageRed) + ";" +
-            font(true, kMessagePoints) + "}\n";
+            font(true, kMessage.points) + "}\n";
     html += "#Label1{" + place(kLabel1) + ";color:" + colour(kCreditRed) + ";" +
-            font(true, kCreditPoints) + "}\n";
+            font(true, kCredit.points) + "}\n";
     html += "[hidden]{display:none!important}\n";
     html += "</style>\n</head>\n<body>\n<div id=\"Form1\">\n";
     html += "<button id=\"Command1\" type=\"button\">" + std::string(kStartText) + "</button>\n";

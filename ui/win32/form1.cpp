@@ -316,15 +316,15 @@ void Form1::applyDpi(UINT dpi) {
     place(Label1, layout::kLabel1);
 
     const HFONT old[] = {m_startFont, m_clockFont, m_messageFont, m_creditFont};
-    m_startFont = makeFont(layout::kStartPoints, false, dpi, layout::kStartText,
+    m_startFont = makeFont(layout::kStartButton.points, false, dpi, layout::kStartText,
                            scaled(layout::kCommand1.width));
     // The clock's digits in the upright face: GDI's vertical-writing "@" face would lay them
     // on their side. Fitted to "59:59": 5 and 9 are among the widest figures of a face whose
     // figures differ in width.
-    m_clockFont = makeFont(layout::kClockPoints, true, dpi, "59:59", scaled(layout::kJikan.width));
-    m_messageFont = makeFont(layout::kMessagePoints, true, dpi, layout::kMessageText,
+    m_clockFont = makeFont(layout::kClock.points, true, dpi, "59:59", scaled(layout::kJikan.width));
+    m_messageFont = makeFont(layout::kMessage.points, true, dpi, layout::kMessageText,
                              scaled(layout::kLabel2.width));
-    m_creditFont = makeFont(layout::kCreditPoints, true, dpi, layout::kCreditText,
+    m_creditFont = makeFont(layout::kCredit.points, true, dpi, layout::kCreditText,
                             scaled(layout::kLabel1.width));
     SendMessageW(Command1, WM_SETFONT, reinterpret_cast<WPARAM>(m_startFont), TRUE);
     SendMessageW(jikan, WM_SETFONT, reinterpret_cast<WPARAM>(m_clockFont), TRUE);
