@@ -7,6 +7,7 @@ per picture), LEMVARO_LAYOUT the layout's numbers (see tests/e2e/layout.py). Run
 hand: LEMVARO_SITE=... LEMVARO_PICTURES=... LEMVARO_LAYOUT=... python3 -m unittest
 """
 import base64
+import json
 import os
 import socket
 import subprocess
@@ -14,8 +15,11 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 
+import trio
 from selenium import webdriver
+from trio_websocket import open_websocket_url
 from selenium.webdriver.chrome.service import Service
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -40,6 +44,48 @@ OscillatorNode.prototype.start = function (...args) {
     return start.apply(this, args);
 };
 """
+# Notes whether the page prevented the default action of the last keydown: a listener on the
+# window hears the event after the page's own, on the document, has.
+NOTE_PREVENTED = """
+addEventListener('keydown', (event) => { window.__prevented = event.defaultPrevented; });
+"""
+# A face much wider than the Gothic faces, standing in for the first of them.
+WIDE_FACE = """
+document.fonts.add(new FontFace('\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af',
+                                'local("IPAPGothic")', { sizeAdjust: '170%' }));
+"""
+# The browser's layout map of a Greek keyboard, whose key at Q's place types ";".
+GREEK_LAYOUT = """
+navigator.keyboard.getLayoutMap = async () => new Map(Object.entries({
+    KeyQ: ';', KeyW: '\u03c2', KeyE: '\u03b5', KeyR: '\u03c1', KeyT: '\u03c4',
+    KeyY: '\u03c5', KeyU: '\u03b8', KeyI: '\u03b9', KeyO: '\u03bf', KeyP: '\u03c0',
+    KeyA: '\u03b1', KeyS: '\u03c3', KeyD: '\u03b4', KeyF: '\u03c6', KeyG: '\u03b3',
+    KeyH: '\u03b7', KeyJ: '\u03be', KeyK: '\u03ba', KeyL: '\u03bb', KeyZ: '\u03b6',
+    KeyX: '\u03c7', KeyC: '\u03c8', KeyV: '\u03c9', KeyB: '\u03b2', KeyN: '\u03bd',
+    KeyM: '\u03bc', Semicolon: '\u0384', Digit1: '1' }));
+"""
+# Every control with its widest text shown: [id, the text's width, the box's width, the
+# font's size, the size the page's style asks for], in CSS pixels.
+CONTROL_TEXT = """
+const widest = arguments[0];
+return [...document.querySelectorAll('#Form1 > :not(canvas)')].map((el) => {
+    const [hidden, text, size] = [el.hidden, el.textContent, el.style.fontSize];
+    el.hidden = false;
+    el.textContent = widest[el.id] || text;
+    const range = document.createRange();
+    range.selectNodeContents(el);
+    const shown = [range.getBoundingClientRect().width, el.offsetWidth,
+                   parseFloat(getComputedStyle(el).fontSize)];
+    el.style.fontSize = '';
+    shown.push(parseFloat(getComputedStyle(el).fontSize));
+    [el.hidden, el.textContent, el.style.fontSize] = [hidden, text, size];
+    return [el.id, ...shown];
+});
+"""
+# The widest texts the controls show: the clock's last second, the others their own.
+WIDEST = {"jikan": "59:59"}
+# CDP's modifier bits.
+ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 
 
 def png_to_rgb(png):
@@ -92,6 +138,37 @@ class Browser:
     def cdp(self, command, **params):
         return self.driver.execute_cdp_cmd(command, params)
 
+    def reload_as_a_player(self, accept):
+        """Reloads the page as a script or a player would, through its own DevTools session
+        (chromium-driver would accept a beforeunload dialog by itself), answering the dialog,
+        if one opens, with `accept`. Returns the dialog's type, or None when none opened and
+        the page reloaded."""
+        address = self.driver.capabilities["goog:chromeOptions"]["debuggerAddress"]
+        with urllib.request.urlopen(f"http://{address}/json") as answer:
+            page = next(t for t in json.load(answer) if t["type"] == "page")
+
+        async def reload():
+            async with open_websocket_url(page["webSocketDebuggerUrl"]) as ws:
+                await ws.send_message(json.dumps({"id": 1, "method": "Page.enable"}))
+                await ws.send_message(json.dumps({
+                    "id": 2, "method": "Runtime.evaluate",
+                    "params": {"expression": "location.reload()"}}))
+                dialog = None
+                with trio.fail_after(10):
+                    while True:
+                        event = json.loads(await ws.get_message())
+                        method = event.get("method")
+                        if method == "Page.javascriptDialogOpening":
+                            dialog = event["params"]["type"]
+                            await ws.send_message(json.dumps({
+                                "id": 3, "method": "Page.handleJavaScriptDialog",
+                                "params": {"accept": accept}}))
+                        elif method == "Page.javascriptDialogClosed" and not accept:
+                            return dialog  # the page stays as it was
+                        elif method == "Page.loadEventFired":
+                            return dialog  # a new page
+        return trio.run(reload)
+
     def close(self):
         try:
             self.driver.quit()
@@ -103,6 +180,7 @@ class Browser:
 
 class PageTest(unittest.TestCase):
     ratio = 1  # the device pixel ratio the page opens at
+    scripts = ()  # run in the page before its own
     viewport = (641, 481)  # odd: centring puts the panel half a pixel off the grid
 
     @classmethod
@@ -111,7 +189,8 @@ class PageTest(unittest.TestCase):
         cls.js = cls.browser.driver.execute_script
         cls.pictures = {r: [read_ppm(os.path.join(PICTURES, str(r), f"tile-{v}.ppm"))[2]
                             for v in range(28)] for r in (1, 2)}
-        cls.browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=COUNT_TONES)
+        for script in (COUNT_TONES, NOTE_PREVENTED) + cls.scripts:
+            cls.browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)
 
     @classmethod
     def tearDownClass(cls):
@@ -120,8 +199,11 @@ class PageTest(unittest.TestCase):
     def setUp(self):
         self.set_ratio(self.ratio)
         self.browser.driver.get(self.browser.url)
+        self.wait_for_the_page()
+
+    def wait_for_the_page(self):
         wait_for(lambda: self.js("return performance.getEntriesByName('lemvaro-board')"
-                                      ".length") == 1, "the board to be drawn")
+                                 ".length") == 1, "the board to be drawn")
         self.place_panel()
 
     def place_panel(self):
@@ -212,14 +294,33 @@ class PageTest(unittest.TestCase):
                          touchPoints=[{"x": x, "y": y}])
         self.browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
-    def key(self, key, code, vk, text=None, modifiers=0):
+    def key_down(self, key, code, vk, text=None, modifiers=0, repeat=False):
         down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
-                "modifiers": modifiers}
-        if text:
+                "modifiers": modifiers, "autoRepeat": repeat}
+        if text and not modifiers & (CTRL | META):
             down["text"] = text
         self.browser.cdp("Input.dispatchKeyEvent", **down)
+
+    def key_up(self, key, code, vk, modifiers=0):
         self.browser.cdp("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
                          windowsVirtualKeyCode=vk, modifiers=modifiers)
+
+    def key(self, key, code, vk, text=None, modifiers=0):
+        self.key_down(key, code, vk, text, modifiers)
+        self.key_up(key, code, vk, modifiers)
+
+    def a_press_that_moves(self, board):
+        """A cell whose press changes `board`, and the board after it."""
+        k = next(k for k in range(28) if press(board, k) != board)
+        return k, press(board, k)
+
+    def fence(self, board, what):
+        """Proves that nothing happened to `board` before this: a click on a tile that moves
+        brings exactly the board that press makes of it."""
+        k, after = self.a_press_that_moves(board)
+        self.click_cell(k)
+        wait_for(lambda: self.board() == after, f"{what}: the board after a press on cell {k}")
+        return after
 
     def start(self):
         x, y = layout.centre(layout.COMMAND1)
@@ -258,6 +359,14 @@ class PageAt1xTest(PageTest):
         self.assertEqual(self.js("return document.getElementById('jikan').getAttribute('role')"),
                          "timer")
 
+    def test_text_keeps_the_asked_size_where_it_fits(self):
+        controls = self.js(CONTROL_TEXT, WIDEST)
+        self.assertEqual(len(controls), 4)
+        for name, text, box, size, asked in controls:
+            with self.subTest(name):
+                self.assertEqual(size, asked)
+                self.assertLessEqual(text, box)
+
     def test_presses_by_mouse_and_touch_move_tiles_and_keep_the_focus(self):
         self.click_cell(25)
         wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
@@ -284,41 +393,81 @@ class PageAt1xTest(PageTest):
         self.assertEqual(self.board(), SOLVED)
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
 
-    def test_letter_keys_by_their_letter_or_their_place(self):
-        self.key("t", "KeyT", 84, "t")
-        wait_for(lambda: self.board()[26:] == [19, 20], "T to go down")
-        # Shift and Caps Lock make no difference: T comes back up.
-        self.key("T", "KeyT", 84, "T", modifiers=8)
-        wait_for(lambda: self.board() == SOLVED, "T to come back up")
-        # A Russian layout: the key at Z's place types "я" and presses Z.
-        self.key("я", "KeyZ", 90, "я")
-        wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
-        # A letter the layout types wins over the key's place: "z" on the key at Y's place.
-        self.key("z", "KeyY", 90, "z")
-        wait_for(lambda: self.board() == SOLVED, "Z to jump back")
-        # Keys that are not letters do nothing.
-        self.key("1", "Digit1", 49, "1")
-        self.key("Escape", "Escape", 27)
-        self.assertEqual(self.board(), SOLVED)
+    def test_keys_by_the_letter_they_type_or_their_place(self):
+        # (key, code, Windows key code, modifiers, the letter pressed or None): the browser's
+        # KeyboardEvent.key and .code as keyboards of several layouts give them.
+        cases = (
+            ("t", "KeyT", 84, 0, "T"),
+            ("T", "KeyT", 84, SHIFT, "T"),  # Shift and Caps Lock make no difference
+            ("я", "KeyZ", 90, 0, "Z"),  # Russian: "я" at Z's place presses Z
+            ("z", "KeyW", 90, 0, "Z"),  # AZERTY types z at W's place
+            ("z", "KeyY", 90, 0, "Z"),  # QWERTZ types z at Y's place
+            (";", "KeyZ", 186, 0, None),  # Dvorak's ; at Z's place is no letter
+            (",", "KeyM", 188, 0, None),  # nor AZERTY's comma at M's place
+            ("t", "KeyT", 84, ALT, "T"),
+            ("z", "KeyZ", 90, CTRL, "Z"),  # presses Z and keeps the browser's shortcut
+            ("t", "KeyT", 84, META, "T"),
+            ("1", "Digit1", 49, 0, None),
+            ("Escape", "Escape", 27, 0, None),
+        )
+        board = SOLVED
+        for key, code, vk, modifiers, letter in cases:
+            with self.subTest(key=key, code=code, modifiers=modifiers):
+                self.key(key, code, vk, key if len(key) == 1 else None, modifiers)
+                if letter:
+                    board = press(board, board.index(ord(letter) - 65))
+                    wait_for(lambda: self.board() == board, f"{letter} to move")
+                else:
+                    board = self.fence(board, f"{key} doing nothing")
+                # The page keeps the key from the browser when it pressed a tile, unless
+                # Ctrl or Cmd holds a shortcut of the browser's.
+                self.assertEqual(self.js("return window.__prevented"),
+                                 bool(letter) and not modifiers & (CTRL | META))
         self.assertEqual(self.clock(), "00:00")
 
-    def test_start_by_space_and_return_shuffles_and_the_clock_ticks(self):
+    def test_space_and_return_start_once_per_press_and_the_clock_ticks(self):
         # "start" keeps the focus: Tab moves it nowhere, so Space still starts.
         self.key("Tab", "Tab", 9)
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
-        self.key(" ", "Space", 32, " ")
+        self.key_down(" ", "Space", 32, " ")
         wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
         first = self.board()
         self.assertEqual(sorted(first), SOLVED)
+        # The button's own click as the key comes up, which would start a second game, is
+        # left out.
+        self.key_up(" ", "Space", 32)
+        first = self.fence(first, "Space starting one game")
         wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
-        self.key("Enter", "Enter", 13, "\r")
-        wait_for(lambda: self.board() != first and self.clock() == "00:00",
-                      "a new shuffle with the clock at zero")
+        # A held Return: a new game on the first key-down, none on the auto-repeats.
+        self.key_down("Enter", "Enter", 13, "\r")
+        wait_for(lambda: (b := self.board()) != first and None not in b
+                 and self.clock() == "00:00", "a new shuffle with the clock at zero")
+        second = self.board()
+        for _ in range(8):
+            self.key_down("Enter", "Enter", 13, "\r", repeat=True)
+            self.assertTrue(self.js("return window.__prevented"))
+        self.key_up("Enter", "Enter", 13)
+        self.fence(second, "a held Return starting one game")
         # A page that could not run for 3.5 s catches up with every second that fell due.
         wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
         self.js("const t = performance.now(); while (performance.now() - t < 3500) {}")
         # (A clock that counted the timer's events instead would read 00:02 now.)
         wait_for(lambda: self.clock() >= "00:04", "the clock to catch up", timeout=0.9)
+
+    def test_leaving_asks_first_while_a_game_runs(self):
+        # A press gives the page the user's activation, without which no page may ask.
+        self.click_cell(25)
+        wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
+        self.assertIsNone(self.browser.reload_as_a_player(accept=True))
+        self.wait_for_the_page()
+        self.assertEqual(self.board(), SOLVED)
+        self.start()
+        shuffled = self.board()
+        self.assertEqual(self.browser.reload_as_a_player(accept=False), "beforeunload")
+        self.assertEqual(self.board(), shuffled)  # the page stayed, with its game
+        self.assertEqual(self.browser.reload_as_a_player(accept=True), "beforeunload")
+        self.wait_for_the_page()
+        self.assertEqual(self.board(), SOLVED)
 
     def test_a_game_won_by_real_presses_shows_the_message_and_stops_the_clock(self):
         self.start()
@@ -350,6 +499,36 @@ class PageAt1xTest(PageTest):
         self.key("z", "KeyZ", 90, "z")
         wait_for(lambda: self.board() == SOLVED, "Z to jump right and back")
         self.assertEqual(self.js("return window.__tones"), 1)
+        # With the game over, leaving asks nothing.
+        self.assertIsNone(self.browser.reload_as_a_player(accept=True))
+
+
+class PageWithAWideFaceTest(PageTest):
+    scripts = (WIDE_FACE,)
+
+    def test_fonts_step_down_until_the_widest_text_fits(self):
+        # The face arrives a moment after the page has drawn its text; then it is fitted.
+        wait_for(lambda: all(text <= box for _, text, box, _, _ in self.js(CONTROL_TEXT, WIDEST)),
+                 "every control's widest text to fit its box")
+        smaller = [name for name, _, _, size, asked in self.js(CONTROL_TEXT, WIDEST)
+                   if size < asked]
+        self.assertIn("Label2", smaller)  # "Congratulations!" needed it
+        self.assertIn("jikan", smaller)
+
+
+class PageWithAGreekKeyboardTest(PageTest):
+    """The browser tells the layout: the Greek key at Q's place, which types ";", is Q."""
+    scripts = (GREEK_LAYOUT,)
+
+    def test_a_key_of_a_non_latin_layout_presses_its_place(self):
+        board = SOLVED
+        for k in (19, 18, 17):  # the slab comes up beside Q
+            board = press(board, k)
+            self.click_cell(k)
+        wait_for(lambda: self.board() == board, "the slab beside Q")
+        self.key(";", "KeyQ", 81, ";")
+        board = press(board, board.index(ord("Q") - 65))
+        wait_for(lambda: self.board() == board, "Q to jump right")
 
 
 class PageOnASmallScreenTest(PageTest):

@@ -1,42 +1,51 @@
 #pragma once
 
-#include "game.h"
-#include "random.h"
-#include "view.h"
+#include "keys.h"
+#include "middle.h"
+#include "screen.h"
 
-#include <array>
+#include <string_view>
 
 namespace lemvaro {
 
 // The game's window as a web page: the panel with the board, the start button, the clock and
-// the completion message. It owns the game and hands every page event to it; the view calls
-// reach the page's elements through the JS front end (lemvaro.js).
-class Form1 final : private View {
+// the completion message. It hands the page's events to the game's middle, fills in a key's
+// description from what the browser reports, and carries out the middle's screen calls on the
+// page's elements through the page's script (lemvaro.js).
+class Form1 final : public Screen {
   public:
     Form1();
 
-    // The event handlers, named after their control and event. Each ends by drawing the
-    // tiles whose picture changed, so a shuffle draws each tile once, not thousands of times.
+    // The page's events, by the handlers' names. Times are the page's performance.now().
     void Form_Load();
     void tile_MouseDown(int Index);
-    void Command1_Click();
-    void Command1_KeyDown(int KeyCode);
-    void Timer1_Timer();
+    void Command1_Click(double now);
+    // `key` and `code` are the KeyboardEvent's own strings. True: the browser's own handling
+    // of the key is to be left out (its default action prevented).
+    bool Command1_KeyDown(std::string_view key, std::string_view code, unsigned modifiers,
+                          bool repeat, double now);
+    void Timer1_Timer(double now);
+
+    // The browser's keyboard layout map, as lines of "code<TAB>key".
+    void setKeyboardLayout(std::string_view entries);
+    // The page drew its pictures anew (another pixel ratio) or its fonts changed: every tile
+    // is drawn again and the labels' fonts fitted again.
+    void redraw();
+    // Leaving the page now would lose a game in progress.
+    bool gameRunning() const { return m_middle.gameRunning(); }
 
   private:
-    void setTilePicture(int cell, int picture) override;
+    void showTilePicture(int cell, int picture, const std::string &name) override;
     void setTileVisible(int cell, bool visible) override;
     void setClockText(const std::string &text) override;
     void setMessageVisible(bool visible) override;
-    void setClockTimerEnabled(bool enabled) override;
+    void scheduleTick(int milliseconds) override;
     void beep() override;
 
-    void drawChangedTiles();
+    void fitText(); // every control's font as big as the layout asks, or as fits
 
-    Game m_game;                               // cells, solved, playing, elapsed
-    Xoshiro128Plus m_random;                   // seeded from the clock when the page loads
-    std::array<int, kCellCount> m_pictureOf{}; // the picture each tile is to show
-    std::array<int, kCellCount> m_drawn{};     // the picture each tile's canvas shows; -1: none
+    Middle m_middle;
+    keys::Layout m_layout = keys::Layout::Unknown;
 };
 
 } // namespace lemvaro

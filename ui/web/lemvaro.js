@@ -1,5 +1,6 @@
-// The page's front end: carries out what the game core (lemvaro-core.wasm) asks of the
-// screen and hands it the page's events. Every rule of the game is in the core.
+// The page's front end: hands the page's events to the game (lemvaro-core.wasm) and carries
+// out what it asks of the page's elements. Every rule of the game is in the core: which
+// letter a key means, what a held key does, how the clock counts, what a tile is called.
 import createCore from './lemvaro-core.js';
 
 const form1 = document.getElementById('Form1');
@@ -8,45 +9,16 @@ const jikan = document.getElementById('jikan'); // the clock
 const Label2 = document.getElementById('Label2'); // "Congratulations!"
 const tile = [...form1.querySelectorAll('.tile')]; // tile(k) shows cell k
 
-const shown = tile.map(() => -1); // the picture each tile shows
 let abc = []; // abc(v): picture v as pixels for the current device pixel ratio
 
-// A tile's accessible name: its letter (pictures 0..25 are A..Z), or which half of the slab
-// it shows (26 the left, 27 the right).
-function nameOf(v) {
-    if (v < 26)
-        return String.fromCharCode(65 + v);
-    return `slab, ${v === 26 ? 'left' : 'right'} half`;
-}
-
-function drawTile(k, v) {
-    shown[k] = v;
-    tile[k].getContext('2d').putImageData(abc[v], 0, 0);
-    tile[k].setAttribute('aria-label', nameOf(v));
-}
-
-// The clock timer: one tick per period against the monotonic clock. A tab the browser
-// throttles gets every tick that fell due while it slept, when it runs again.
+// The tick the core asked for: one at a time, with the page's monotonic time.
 let timer = 0;
-let due = 0;
-let period = 0;
-function setTimer(enabled, ms) {
+function scheduleTick(ms) {
     clearTimeout(timer);
-    timer = 0;
-    if (!enabled)
-        return;
-    period = ms;
-    due = performance.now() + period;
-    timer = setTimeout(ticks, period);
-}
-function ticks() {
-    const mine = timer;
-    while (timer === mine && performance.now() >= due) {
-        due += period;
-        core._Timer1_Timer();
-    }
-    if (timer === mine)
-        timer = setTimeout(ticks, Math.max(0, due - performance.now()));
+    timer = ms < 0 ? 0 : setTimeout(() => {
+        timer = 0;
+        core._Timer1_Timer(performance.now());
+    }, ms);
 }
 
 // The beep: a short tone. The audio context is made on the first press or key, since a
@@ -72,13 +44,25 @@ function beep() {
     tone.stop(t + 0.15);
 }
 
+// Text is measured in the font an element has, at another pixel size.
+const measure = document.createElement('canvas').getContext('2d');
+
 const view = {
-    drawTile,
-    showTile: (k, visible) => { tile[k].style.visibility = visible ? '' : 'hidden'; },
-    setClock: (text) => { jikan.textContent = text; },
-    showMessage: (visible) => { Label2.hidden = !visible; },
-    setTimer,
+    showTilePicture(k, v, name) {
+        tile[k].getContext('2d').putImageData(abc[v], 0, 0);
+        tile[k].setAttribute('aria-label', name);
+    },
+    setTileVisible(k, visible) { tile[k].style.visibility = visible ? '' : 'hidden'; },
+    setClockText(text) { jikan.textContent = text; },
+    setMessageVisible(visible) { Label2.hidden = !visible; },
+    scheduleTick,
     beep,
+    textWidth(id, text, pixels) {
+        const style = getComputedStyle(document.getElementById(id));
+        measure.font = `${style.fontStyle} ${style.fontWeight} ${pixels}px ${style.fontFamily}`;
+        return measure.measureText(text).width;
+    },
+    setFontPixels(id, pixels) { document.getElementById(id).style.fontSize = `${pixels}px`; },
 };
 
 const core = await createCore({ view });
@@ -109,11 +93,10 @@ function drawPictures() {
         const bytes = new Uint8ClampedArray(core.HEAPU8.buffer, address, side * side * 4);
         abc.push(new ImageData(bytes.slice(), side, side));
     }
-    for (let k = 0; k < tile.length; k++) {
-        tile[k].width = tile[k].height = abc[0].width;
-        if (shown[k] >= 0)
-            drawTile(k, shown[k]);
-    }
+    for (const t of tile)
+        t.width = t.height = abc[0].width; // which clears them: the core draws them again
+    if (drawnFor)
+        core._redraw();
     drawnFor = ratio;
     ratioQuery = matchMedia(`(resolution: ${ratio}dppx)`); // kept, so that it keeps listening
     ratioQuery.addEventListener('change', drawPictures, { once: true });
@@ -123,13 +106,13 @@ let ratioQuery = null;
 centre();
 drawPictures();
 
-// The letter a key stands for: the one it types if that is A to Z, else the letter at its
-// place on a US keyboard, so that letters work on every layout. 65..90, or 0.
-function letterOf(event) {
-    if (/^[a-z]$/i.test(event.key))
-        return event.key.toUpperCase().charCodeAt(0);
-    const m = /^Key([A-Z])$/.exec(event.code);
-    return m ? m[1].charCodeAt(0) : 0;
+// The keyboard layout, where the browser tells it, for the core to judge what a key means;
+// asked again whenever the page comes back, as the player may have switched layouts.
+function readLayout() {
+    navigator.keyboard?.getLayoutMap?.().then((map) => {
+        core.ccall('keyboardLayout', null, ['string'],
+                   [[...map].map(([code, key]) => `${code}\t${key}`).join('\n')]);
+    }, () => {});
 }
 
 tile.forEach((t, k) => t.addEventListener('pointerdown', (event) => {
@@ -145,32 +128,38 @@ document.addEventListener('mousedown', (event) => {
 form1.addEventListener('contextmenu', (event) => event.preventDefault());
 Command1.addEventListener('click', () => {
     wakeAudio();
-    core._Command1_Click();
+    core._Command1_Click(performance.now());
 });
-// "start" is the panel's only control and keeps the keyboard focus: Tab moves it nowhere,
-// and a focus lost inside the page comes back to it. When the page itself loses the focus
-// (another window, the address bar) it is left alone; the browser gives it back on return.
+// "start" is the panel's only control and keeps the keyboard focus: a focus lost inside the
+// page comes back to it. When the page itself loses the focus (another window, the address
+// bar) it is left alone; the browser gives it back on return.
 Command1.addEventListener('blur', () => setTimeout(() => {
     if (document.hasFocus() && document.activeElement !== Command1)
         Command1.focus({ preventScroll: true });
 }));
-// Letter keys with any modifier press the tile of their letter; Space and Return reach
-// "start" as the button's own keys. Browser shortcuts (Ctrl, Cmd) still work.
+addEventListener('focus', readLayout);
 document.addEventListener('keydown', (event) => {
-    if (event.key === 'Tab' && !event.ctrlKey && !event.metaKey && !event.altKey) {
-        event.preventDefault();
-        return;
-    }
-    const letter = letterOf(event);
-    if (!letter)
-        return;
-    if (!event.ctrlKey && !event.metaKey)
-        event.preventDefault();
     wakeAudio();
-    core._Command1_KeyDown(letter);
+    const consumed = core.ccall('Command1_KeyDown', 'number',
+        ['string', 'string', 'number', 'number', 'number', 'number', 'number', 'number'],
+        [event.key, event.code, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey,
+         event.repeat, performance.now()]);
+    if (consumed)
+        event.preventDefault();
 });
+// Leaving or reloading the page asks first while a game is running.
+addEventListener('beforeunload', (event) => {
+    if (core._gameRunning()) {
+        event.preventDefault();
+        event.returnValue = '';
+    }
+});
+// A face that arrives after the page has loaded is another width: the core fits the labels
+// again.
+document.fonts.addEventListener('loadingdone', () => core._redraw());
 
 core._Form_Load();
+readLayout();
 // The focus, given here rather than by autofocus, which would scroll a small viewport away
 // from the panel's top left corner.
 Command1.focus({ preventScroll: true });

@@ -34,8 +34,34 @@ std::string gothic() {
     return families + "sans-serif";
 }
 
-std::string font(bool bold, double points) {
-    return std::string("font:") + (bold ? "bold " : "") + px(pixelsOf(points)) + " " + gothic();
+std::string font(const Control &control) {
+    return std::string("font:") + (control.bold ? "bold " : "") + px(pixelsOf(control.points)) +
+           " " + gothic();
+}
+
+// The style of a control: its place, and a label's colour and font. The page's script fits
+// the fonts to the text when it loads.
+std::string style(const Control &control) {
+    std::string css =
+        "#" + std::string(control.name) + "{" + place(control.place) + ";" + font(control);
+    if (control.kind == Control::Kind::Label)
+        css += ";color:" + colour(control.colour);
+    return css + "}\n";
+}
+
+// A control's element: the button, or a label with what a screen reader is to make of it.
+std::string element(const Control &control) {
+    const std::string id = control.name;
+    if (control.kind == Control::Kind::Button)
+        return "<button id=\"" + id + "\" type=\"button\">" + control.text + "</button>\n";
+    std::string attributes = " class=\"label\"";
+    if (&control == &kClock)
+        attributes += " role=\"timer\" aria-live=\"off\"";
+    else if (!control.visible)
+        attributes += " role=\"alert\""; // shown when something happens: spoken as it appears
+    if (!control.visible)
+        attributes += " hidden";
+    return "<div id=\"" + id + "\"" + attributes + ">" + control.text + "</div>\n";
 }
 
 std::string page() {
@@ -59,31 +85,21 @@ std::string page() {
             "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
     html += "#Form1>*{position:absolute;margin:0;box-sizing:border-box}\n";
     html += ".tile{display:block;width:" + px(kPitch) + ";height:" + px(kPitch) + "}\n";
-    // The caption centred on the face as a desktop button centres it (a line as high as the
-    // font, not the font's line gap); the focus shown as a desktop button shows it, a dotted
-    // frame inside the face, since the button always holds the focus.
-    html += "#Command1{" + place(kCommand1) + ";padding:0;line-height:1;" +
-            font(false, kStartButton.points) + "}\n";
-    html += "#Command1:focus-visible{outline:1px dotted #000;outline-offset:-4px}\n";
+    // The button's caption centred on its face as a desktop button centres it (a line as high
+    // as the font, not the font's line gap); the focus shown as a desktop button shows it, a
+    // dotted frame inside the face, since the button always holds the focus.
+    html += "button{padding:0;line-height:1}\n";
+    html += "button:focus-visible{outline:1px dotted #000;outline-offset:-4px}\n";
     // Labels: one left-aligned line on the window's colour, no border, a fixed size.
     html += ".label{padding:0;white-space:nowrap;overflow:hidden;text-align:left;"
             "line-height:normal;background:" +
             back + "}\n";
-    html += "#jikan{" + place(kJikan) + ";color:" + colour(kMessageRed) + ";" +
-            font(true, kClock.points) + "}\n";
-    html += "#Label2{" + place(kLabel2) + ";color:" + colour(kMessageRed) + ";" +
-            font(true, kMessage.points) + "}\n";
-    html += "#Label1{" + place(kLabel1) + ";color:" + colour(kCreditRed) + ";" +
-            font(true, kCredit.points) + "}\n";
+    for (const Control &control : kControls)
+        html += style(control);
     html += "[hidden]{display:none!important}\n";
     html += "</style>\n</head>\n<body>\n<div id=\"Form1\">\n";
-    html += "<button id=\"Command1\" type=\"button\">" + std::string(kStartText) + "</button>\n";
-    html += "<div id=\"jikan\" class=\"label\" role=\"timer\" aria-live=\"off\">" +
-            std::string(kClockZero) + "</div>\n";
-    // Shown by the view when a game is won; as an alert it is spoken when it appears.
-    html += "<div id=\"Label2\" class=\"label\" role=\"alert\" hidden>" +
-            std::string(kMessageText) + "</div>\n";
-    html += "<div id=\"Label1\" class=\"label\">" + std::string(kCreditText) + "</div>\n";
+    for (const Control &control : kControls)
+        html += element(control);
     // tile(0..27): no picture until the page has loaded; named by the letter they show.
     for (int k = 0; k < lemvaro::kCellCount; ++k) {
         const Rect r = tileRect(k);
