@@ -3,6 +3,7 @@
 #include "board.h"
 #include "layout.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
@@ -49,14 +50,13 @@ int main(int argc, char **argv) {
             std::fputs(", ", out);
         rect(out, tileRect(k));
     }
-    const struct {
-        const char *name;
-        Rect place;
-    } controls[] = {
-        {"command1", kCommand1}, {"jikan", kJikan}, {"label2", kLabel2}, {"label1", kLabel1}};
     std::fputs("],\n", out);
-    for (const auto &control : controls) {
-        std::fprintf(out, "  \"%s\": ", control.name);
+    // Each control's place under its name in lower case ("command1", "jikan", ...).
+    for (const Control &control : kControls) {
+        std::fputs("  \"", out);
+        for (const char *c = control.name; *c; ++c)
+            std::fputc(std::tolower(static_cast<unsigned char>(*c)), out);
+        std::fputs("\": ", out);
         rect(out, control.place);
         std::fputs(",\n", out);
     }

@@ -16,7 +16,7 @@ from Xlib.ext import xtest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import SOLVED, ScreenBoard, key, press, press_letter  # noqa: E402
 from waiting import wait_for  # noqa: E402
-from layout import CAPTION, TILES, centre  # noqa: E402
+from layout import CAPTION, JIKAN, TILES, centre  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 TITLE = CAPTION
@@ -146,6 +146,28 @@ class KeyboardTest(unittest.TestCase):
                 # A new shuffle: every tile drawn, in another arrangement.
                 before = wait_for(lambda: self.board_other_than(before), "a shuffled board",
                                   timeout=20)
+
+    def test_a_held_return_starts_one_game(self):
+        # Repeats begin well inside the first second of the game.
+        subprocess.run(["xset", "r", "rate", "250", "30"], env=self.x.env, check=True)
+        xtest.fake_input(self.x.d, X.KeyPress, RETURN)
+        self.x.d.sync()
+        try:
+            shuffled = wait_for(lambda: self.board_other_than(SOLVED), "a shuffled board",
+                                timeout=20)
+            zero = self.clock()
+            # A game started on a repeat would set the clock back to 00:00 again and again,
+            # so it would never show a second while the key is held.
+            wait_for(lambda: self.clock() != zero, "the clock to count a second", timeout=20)
+            self.assertEqual(self.board(), shuffled)
+        finally:
+            xtest.fake_input(self.x.d, X.KeyRelease, RETURN)
+            self.x.d.sync()
+
+    def clock(self):
+        left, top = self.x.root_position(self.window)
+        x, y, w, h = JIKAN
+        return self.x.screenshot(left + x, top + y, w, h)
 
     def board_other_than(self, before):
         # Read twice alike: a read during the repaint after the shuffle is no board.

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,7 +33,8 @@ QRect toQRect(const layout::Rect &r) {
 class Form1Test : public testing::Test {
   protected:
     void open(std::unique_ptr<RandomSource> random = std::make_unique<Xoshiro128Plus>(5)) {
-        form = std::make_unique<Form1>(std::move(random));
+        now = 0;
+        form = std::make_unique<Form1>(std::move(random), [this] { return now; });
         form->setBeeper([this] { ++beeps; });
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -64,6 +66,13 @@ class Form1Test : public testing::Test {
     QLabel *label2 = nullptr;
     QTimer *timer = nullptr;
     int beeps = 0;
+    double now = 0; // the window's monotonic clock, in milliseconds
+
+    // The timer's tick, a second after the last one.
+    void tickASecond() {
+        now += layout::kTickMilliseconds;
+        form->Timer1_Timer();
+    }
 };
 
 TEST_F(Form1Test, WindowIsFixedWithTitleColourAndNoMaximise) {
@@ -92,50 +101,55 @@ TEST_F(Form1Test, OpensCentredOnTheScreen) {
     EXPECT_NEAR(frame.center().y(), screen.center().y(), 1);
 }
 
-struct LabelCase {
-    const char *name;
-    layout::Rect place;
-    const char *text;
-    bool visible;
-    std::uint32_t colour;
-    double points;
-    bool bold;
-};
-
 TEST_F(Form1Test, ControlsStandWhereTheyBelongAfterLoad) {
     open();
-    const LabelCase cases[] = {
-        {"jikan", layout::kJikan, layout::kClockZero, true, layout::kMessageRed,
-         layout::kClock.points, true},
-        {"Label2", layout::kLabel2, layout::kMessageText, false, layout::kMessageRed,
-         layout::kMessage.points, true},
-        {"Label1", layout::kLabel1, layout::kCreditText, true, layout::kCreditRed,
-         layout::kCredit.points, true},
-    };
-    for (const auto &c : cases) {
+    for (const layout::Control &c : layout::kControls) {
         SCOPED_TRACE(c.name);
-        auto *label = form->findChild<QLabel *>(QString::fromLatin1(c.name));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->geometry(), toQRect(c.place));
-        EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(label->isVisible(), c.visible);
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), colour(c.colour));
-        EXPECT_EQ(label->palette().color(QPalette::Window), colour(layout::kBackground));
-        EXPECT_EQ(label->font().pixelSize(), layout::pixelsOf(c.points));
-        EXPECT_EQ(label->font().bold(), c.bold);
-        // One line of text that fits its label in the face this machine has.
-        const QFontMetrics metrics(label->font());
-        EXPECT_LE(metrics.horizontalAdvance(label->text()), c.place.width);
-        EXPECT_LE(metrics.height(), c.place.height);
+        auto *control = form->findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), toQRect(c.place));
+        EXPECT_EQ(control->isVisible(), c.visible);
+        EXPECT_EQ(control->font().bold(), c.bold);
+        if (auto *label = qobject_cast<QLabel *>(control)) {
+            EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), colour(c.colour));
+            EXPECT_EQ(label->palette().color(QPalette::Window), colour(layout::kBackground));
+        } else {
+            EXPECT_EQ(qobject_cast<QPushButton *>(control)->text(), QString::fromUtf8(c.text));
+        }
     }
-    EXPECT_EQ(command1->geometry(), toQRect(layout::kCommand1));
-    EXPECT_EQ(command1->text(), QString::fromUtf8(layout::kStartText));
-    EXPECT_EQ(command1->font().pixelSize(), layout::pixelsOf(layout::kStartButton.points));
-    EXPECT_FALSE(command1->font().bold());
-    const QFontMetrics metrics(command1->font());
-    EXPECT_LE(metrics.horizontalAdvance(command1->text()), layout::kCommand1.width);
-    EXPECT_LE(metrics.height(), layout::kCommand1.height);
     EXPECT_FALSE(timer->isActive());
+}
+
+// Run twice: with this machine's faces, and with a wide stand-in for every face
+// (WideFace.*, with a font configuration that knows DejaVu Sans alone).
+TEST_F(Form1Test, EachControlsTextFitsAtTheLayoutsSizeOrAsFewPixelsLessAsNeeded) {
+    open();
+    int steppedDown = 0;
+    for (const layout::Control &c : layout::kControls) {
+        SCOPED_TRACE(c.name);
+        const QFont font = form->findChild<QWidget *>(QString::fromLatin1(c.name))->font();
+        const QString widest = QString::fromUtf8(c.fitText);
+        QFont full = font;
+        full.setPixelSize(layout::pixelsOf(c.points));
+        const qreal fullWidth = QFontMetricsF(full).horizontalAdvance(widest);
+        const QFontMetricsF metrics(font);
+        EXPECT_LE(metrics.horizontalAdvance(widest), c.place.width);
+        EXPECT_LE(metrics.height(), c.place.height + 1);
+        if (fullWidth <= c.place.width) {
+            EXPECT_EQ(font.pixelSize(), layout::pixelsOf(c.points));
+        } else {
+            ++steppedDown;
+            // One pixel more and it would not fit.
+            QFont larger = font;
+            larger.setPixelSize(font.pixelSize() + 1);
+            EXPECT_GT(QFontMetricsF(larger).horizontalAdvance(widest), c.place.width);
+        }
+    }
+    // The wide face really is too wide at the layout's sizes: "Congratulations!" at least.
+    if (qEnvironmentVariableIsSet("LEMVARO_WIDE_FACE")) {
+        EXPECT_GE(steppedDown, 1);
+    }
 }
 
 TEST_F(Form1Test, TextUsesAJapaneseGothicFaceWhereOneIsInstalled) {
@@ -273,7 +287,7 @@ TEST_F(Form1Test, StartShufflesAndRunsTheClock) {
     expectScreenMatchesBoard();
 
     for (int n = 0; n < 61; ++n)
-        form->Timer1_Timer();
+        tickASecond();
     EXPECT_EQ(jikan->text(), QStringLiteral("01:01"));
 }
 
@@ -304,7 +318,7 @@ TEST_F(Form1Test, ATickOrAMoveRepaintsOnlyWhatChanged) {
     };
     settle();
     PaintLog log(form.get());
-    form->Timer1_Timer();
+    tickASecond();
     settle();
     EXPECT_EQ(log.painted, std::set<std::string>{"jikan"});
 
@@ -324,22 +338,41 @@ TEST_F(Form1Test, ATickOrAMoveRepaintsOnlyWhatChanged) {
     EXPECT_EQ(log.painted, changed);
 }
 
-TEST_F(Form1Test, SpaceAndReturnPressTheStartButton) {
+TEST_F(Form1Test, SpaceAndReturnStartOneGameAPressHeldOrNot) {
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-        open();
-        QTest::keyClick(command1, key);
+        open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
+        QSignalSpy clicks(command1, &QPushButton::clicked);
+        QTest::keyPress(command1, key);
+        EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z") << key;
         EXPECT_EQ(form->game().playing, 1) << key;
         EXPECT_TRUE(timer->isActive()) << key;
+        // The auto-repeats of the held key: had they started games, Z would be back in place
+        // after the second, since the scripted shuffle presses only A after its first draw.
+        QTest::mousePress(tile(27), Qt::LeftButton); // Z back: a win
+        ASSERT_EQ(form->game().playing, 0) << key;
+        for (int n = 0; n < 3; ++n) {
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(command1, &repeat);
+        }
+        QTest::keyRelease(command1, key);
+        EXPECT_EQ(form->game().playing, 0) << key;
+        EXPECT_TRUE(label2->isVisible()) << key;
+        // The button never clicked on its own: the press started the one game.
+        EXPECT_EQ(clicks.count(), 0) << key;
     }
 }
 
 TEST_F(Form1Test, TheTimerTicksTheClock) {
     open();
     QTest::mouseClick(command1, Qt::LeftButton);
-    // A real tick from the event loop, not a direct call.
+    EXPECT_EQ(timer->interval(), layout::kTickMilliseconds);
+    // A real tick from the event loop, not a direct call; by the window's clock a second has
+    // passed when it comes.
+    now += layout::kTickMilliseconds;
     QSignalSpy ticks(timer, &QTimer::timeout);
-    ASSERT_TRUE(ticks.wait(3000));
+    ASSERT_TRUE(ticks.wait(3 * layout::kTickMilliseconds));
     EXPECT_EQ(jikan->text(), QStringLiteral("00:01"));
+    EXPECT_TRUE(timer->isActive()); // the next second asked for
 }
 
 TEST_F(Form1Test, AWholeGameEndsOnceWithMessageBeepAndStoppedClock) {
@@ -348,7 +381,7 @@ TEST_F(Form1Test, AWholeGameEndsOnceWithMessageBeepAndStoppedClock) {
     QTest::mouseClick(command1, Qt::LeftButton);
     ASSERT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z");
     for (int n = 0; n < 7; ++n)
-        form->Timer1_Timer();
+        tickASecond();
 
     QTest::mousePress(tile(27), Qt::LeftButton); // Z jumps back: solved
     EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]");
@@ -424,7 +457,7 @@ TEST_F(Form1Test, AScreenReaderCanReadAndPlayTheBoard) {
 TEST_F(Form1Test, TheClockAndTheCompletionMessageAreReadable) {
     open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
     QTest::mouseClick(command1, Qt::LeftButton);
-    form->Timer1_Timer();
+    tickASecond();
     EXPECT_EQ(accessibleName(jikan), QStringLiteral("00:01"));
 
     QAccessibleInterface *message = QAccessible::queryAccessibleInterface(label2);

@@ -40,7 +40,7 @@ Layout layoutOf(const std::array<char32_t, 26> &charactersOnUsLetterKeys) {
             ++latin;
     }
     return 2 * latin > static_cast<int>(charactersOnUsLetterKeys.size()) ? Layout::Latin
-                                                                          : Layout::Other;
+                                                                         : Layout::Other;
 }
 
 int letterOf(const KeyEvent &key) {

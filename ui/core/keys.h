@@ -30,7 +30,7 @@ enum Modifier : unsigned {
 enum class Layout { Latin, Other, Unknown };
 
 struct KeyEvent {
-    char32_t character = 0; // what the key types on the current layout without Shift; 0 for none
+    char32_t character = 0;   // what the key types on the current layout without Shift; 0 for none
     int usLetter = kNoLetter; // 'A'..'Z': the letter at the key's place on a US keyboard
     Layout layout = Layout::Unknown;
     unsigned modifiers = 0; // Modifier bits

@@ -92,7 +92,7 @@ void Middle::Timer1_Timer(Time now) {
         m_ticks = due;
     }
     const double next = m_clockStart + static_cast<double>(m_ticks + 1) * kPeriod - now;
-    m_screen.scheduleTick(static_cast<int>(std::clamp(std::ceil(next), 1.0, kPeriod)));
+    m_screen.scheduleTick(static_cast<int>(std::clamp(std::ceil(next), 1.0, kPeriod + kEarly)));
     m_tickAsked = true;
     finish();
 }

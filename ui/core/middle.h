@@ -79,7 +79,7 @@ class Middle final : private View {
     // monotonic time, so a late, early or missed tick neither loses nor adds a second.
     bool m_clockRunning = false;
     Time m_clockStart = 0;
-    long long m_ticks = 0;  // seconds counted since m_clockStart
+    long long m_ticks = 0;    // seconds counted since m_clockStart
     bool m_tickAsked = false; // the screen has a tick scheduled
 };
 

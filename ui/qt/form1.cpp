@@ -5,16 +5,20 @@
 #include "pictures.h"
 #include "placement.h"
 #include "qtimage.h"
+#include "textfit.h"
 #include "tilelabel.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <chrono>
 
 namespace lemvaro {
 
@@ -28,54 +32,73 @@ QRect toQRect(const layout::Rect &r) {
     return QRect(r.left, r.top, r.width, r.height);
 }
 
-// The layout's first installed face, else the desktop's sans-serif. Sizes are in pixels, as at 96
-// dots per inch, because the window's layout is in pixels: the text must fit its control whatever
-// the screen's font DPI.
-QFont gothic(int pixelSize, bool bold, bool vertical = false) {
+double steadyMilliseconds() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The layout's first installed face, else the desktop's sans-serif, at the size that fits the
+// control's widest text. Sizes are in pixels, as at 96 dots per inch, because the window's
+// layout is in pixels: the text must fit its control whatever the screen's font DPI.
+QFont fontOf(const layout::Control &control) {
     QFont font;
     QStringList families;
+    // The vertical-writing face draws these ASCII digits as the upright face does.
+    if (control.vertical)
+        families << QString::fromUtf8(layout::kVerticalGothicFace);
     for (const char *face : layout::kGothicFaces)
         families << QString::fromUtf8(face);
     families << QStringLiteral("Sans Serif");
-    // The vertical-writing face draws these ASCII digits as the upright face does.
-    if (vertical)
-        families.prepend(QStringLiteral("@ＭＳ Ｐゴシック"));
     font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
+    font.setBold(control.bold);
+    const QString widest = QString::fromUtf8(control.fitText);
+    font.setPixelSize(fittedFontPixels(control, 1.0, [&](int pixels) {
+        QFont sized = font;
+        sized.setPixelSize(pixels);
+        return QFontMetricsF(sized).horizontalAdvance(widest);
+    }));
     return font;
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const char *text, const layout::Rect &place,
-                  std::uint32_t textColour, const QFont &font) {
-    // Named before it has a text: a screen reader may look at it as soon as it has one, and
-    // the message is told apart by its name.
-    auto *label = new QLabel(parent);
-    const QRect geometry = toQRect(place);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setText(QString::fromUtf8(text));
-    label->setGeometry(geometry);
-    label->setFixedSize(geometry.size());
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(false);
-    label->setFont(font);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, colour(layout::kBackground));
-    palette.setColor(QPalette::WindowText, colour(textColour));
-    label->setPalette(palette);
-    label->setFocusPolicy(Qt::NoFocus);
-    return label;
+QWidget *makeControl(QWidget *parent, const layout::Control &control) {
+    const QString text = QString::fromUtf8(control.text);
+    QWidget *widget = nullptr;
+    if (control.kind == layout::Control::Kind::Button) {
+        widget = new QPushButton(text, parent);
+    } else {
+        // Named before it has a text: a screen reader may look at it as soon as it has one,
+        // and the message is told apart by its name.
+        auto *label = new QLabel(parent);
+        label->setObjectName(QString::fromLatin1(control.name));
+        label->setText(text);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(false);
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colour(layout::kBackground));
+        palette.setColor(QPalette::WindowText, colour(control.colour));
+        label->setPalette(palette);
+        label->setFocusPolicy(Qt::NoFocus);
+        widget = label;
+    }
+    widget->setObjectName(QString::fromLatin1(control.name));
+    widget->setGeometry(toQRect(control.place));
+    widget->setFixedSize(widget->size());
+    widget->setFont(fontOf(control));
+    widget->setVisible(control.visible);
+    return widget;
 }
 
 } // namespace
 
-Form1::Form1(std::unique_ptr<RandomSource> random, QWidget *parent)
+Form1::Form1(std::unique_ptr<RandomSource> random, Clock clock, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_random(std::move(random)), m_beeper([] { QApplication::beep(); }) {
+      m_middle(*this, std::move(random)),
+      m_clock(clock ? std::move(clock) : Clock(steadyMilliseconds)),
+      m_beeper([] { QApplication::beep(); }) {
     installFormAccessibility(); // before anything can ask what the window is
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(layout::kCaption));
@@ -98,35 +121,33 @@ Form1::~Form1() = default;
 void Form1::createControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(layout::kTickMilliseconds);
-    Timer1->setTimerType(Qt::PreciseTimer); // ten minutes of play read 10:00, not 09:59
+    Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
 
-    Command1 = new QPushButton(QString::fromUtf8(layout::kStartText), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(toQRect(layout::kCommand1));
-    Command1->setFont(gothic(layout::pixelsOf(layout::kStartButton.points), false));
+    for (const layout::Control &control : layout::kControls)
+        makeControl(this, control);
+    Command1 = findChild<QPushButton *>(QString::fromLatin1(layout::kStartButton.name));
+    jikan = findChild<QLabel *>(QString::fromLatin1(layout::kClock.name));
+    Label2 = findChild<QLabel *>(QString::fromLatin1(layout::kMessage.name));
+    Label1 = findChild<QLabel *>(QString::fromLatin1(layout::kCredit.name));
     Command1->setFocusPolicy(Qt::StrongFocus);
-    Command1->setAutoDefault(true); // Return clicks it, as Space does
     Command1->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
 
-    jikan = makeLabel(this, "jikan", layout::kClockZero, layout::kJikan, layout::kMessageRed,
-                      gothic(layout::pixelsOf(layout::kClock.points), true, true));
-    Label2 = makeLabel(this, "Label2", layout::kMessageText, layout::kLabel2, layout::kMessageRed,
-                       gothic(layout::pixelsOf(layout::kMessage.points), true));
-    Label2->hide();
     // The picture set comes with the window, drawn for its screen; the pictures are pixmaps,
     // not widgets, so no picture holder can ever show.
-    renderPictures();
-    Label1 = makeLabel(this, "Label1", layout::kCreditText, layout::kLabel1, layout::kCreditRed,
-                       gothic(layout::pixelsOf(layout::kCredit.points), true));
+    m_picturesRatio = devicePixelRatioF();
+    for (int v = 0; v < kCellCount; ++v)
+        abc[v] = QPixmap::fromImage(toQImage(tilePicture(v, m_picturesRatio)));
 
     TileLabel::installAccessibility();
     // Created last to first, so that tile 0 is the last child made.
+    static_assert(layout::kPitch == kPictureSize, "tiles touch: the pitch is a picture's size");
     for (int k = kCellCount - 1; k >= 0; --k) {
         auto *t = new TileLabel(this);
         t->setObjectName(QStringLiteral("tile%1").arg(k));
+        t->setGeometry(toQRect(layout::tileRect(k)));
         connect(t, &TileLabel::pressed, this,
                 [this, k](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
                     tile_MouseDown(k, button, modifiers, at.x(), at.y());
@@ -136,28 +157,9 @@ void Form1::createControls() {
     Command1->setFocus();
 }
 
-bool Form1::renderPictures() {
-    const qreal ratio = devicePixelRatioF();
-    if (ratio == m_picturesRatio)
-        return false;
-    m_picturesRatio = ratio;
-    for (int v = 0; v < kCellCount; ++v)
-        abc[v] = QPixmap::fromImage(toQImage(tilePicture(v, ratio)));
-    return true;
-}
-
 void Form1::Form_Load() {
-    if (!m_random)
-        m_random = std::make_unique<Xoshiro128Plus>(clockSeed());
     m_placement->centre();
-    reset(m_game);
-    for (int i = 0; i < kCellCount; ++i) {
-        m_pictureOf[i] = m_game.cells[i];
-        showPicture(i);
-    }
-    static_assert(layout::kPitch == kPictureSize, "tiles touch: the pitch is a picture's size");
-    for (int i = 0; i < kCellCount; ++i)
-        tile[i]->setGeometry(toQRect(layout::tileRect(i)));
+    m_middle.Form_Load();
 }
 
 bool Form1::event(QEvent *event) {
@@ -171,59 +173,48 @@ bool Form1::event(QEvent *event) {
 }
 
 void Form1::picturesForScreen() {
-    if (!renderPictures())
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == m_picturesRatio)
         return;
-    for (int k = 0; k < kCellCount; ++k)
-        showPicture(k);
+    m_picturesRatio = ratio;
+    for (int v = 0; v < kCellCount; ++v)
+        abc[v] = QPixmap::fromImage(toQImage(tilePicture(v, ratio)));
+    m_middle.redrawTiles();
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
     if (watched == Command1 && event->type() == QEvent::KeyPress) {
-        // Held keys repeat their key-downs, as a desktop's do.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        Command1_KeyDown(m_keyCodes.keyCode(*key), key->modifiers());
+        // Held keys repeat their key-downs; the middle decides what each one does.
+        if (Command1_KeyDown(*static_cast<QKeyEvent *>(event)))
+            return true;
     }
-    // The button still sees the key: Space and Return click it.
+    if (watched == Command1 && event->type() == QEvent::KeyRelease)
+        m_keyEvents.released(*static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);
 }
 
 void Form1::tile_MouseDown(int Index, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    // Any button, any modifier, any point of the tile.
-    idou(m_game, Index, *this);
+    m_middle.tile_MouseDown(Index);
 }
 
 void Form1::Command1_Click() {
-    start(m_game, *m_random, *this);
+    m_middle.Command1_Click(m_clock());
 }
 
-void Form1::Command1_KeyDown(int KeyCode, Qt::KeyboardModifiers) {
-    // Letter keys report 'A'..'Z' whatever the layout and the modifiers held.
-    Kb(m_game, KeyCode, *this);
+bool Form1::Command1_KeyDown(const QKeyEvent &event) {
+    return m_middle.Command1_KeyDown(m_keyEvents.describe(event), m_clock());
 }
 
 void Form1::Timer1_Timer() {
-    tick(m_game, *this);
+    m_middle.Timer1_Timer(m_clock());
 }
 
-void Form1::setTilePicture(int cell, int picture) {
-    m_pictureOf[cell] = picture;
-    // A hidden tile (during a shuffle) takes its picture when it is shown again.
-    if (tile[cell]->isVisibleTo(this))
-        showPicture(cell);
-}
-
-void Form1::showPicture(int cell) {
-    const int v = m_pictureOf[cell];
-    tile[cell]->setPixmap(abc[v]);
-    // What a screen reader says of the tile follows what it shows.
-    tile[cell]->setAccessibleName(v < kLetterCount    ? QString(QChar('A' + v))
-                                  : v == kLetterCount ? QStringLiteral("slab, left half")
-                                                      : QStringLiteral("slab, right half"));
+void Form1::showTilePicture(int cell, int picture, const std::string &name) {
+    tile[cell]->setPixmap(abc[picture]);
+    tile[cell]->setAccessibleName(QString::fromStdString(name));
 }
 
 void Form1::setTileVisible(int cell, bool visible) {
-    if (visible)
-        showPicture(cell);
     tile[cell]->setVisible(visible);
 }
 
@@ -241,11 +232,11 @@ void Form1::setMessageVisible(bool visible) {
     }
 }
 
-void Form1::setClockTimerEnabled(bool enabled) {
-    if (enabled)
-        Timer1->start(); // a fresh one-second period
-    else
+void Form1::scheduleTick(int milliseconds) {
+    if (milliseconds == kNoTick)
         Timer1->stop();
+    else
+        Timer1->start(milliseconds);
 }
 
 void Form1::beep() {

@@ -1,0 +1,196 @@
+// The middle between the puzzle and a front end: what it draws, when it ticks, what keys do.
+#include "middle.h"
+
+#include "scripted_random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace lemvaro {
+namespace {
+
+// Writes down every screen call as a short line ("tile 19=T", "tick 1000", ...) and keeps what
+// the screen would show.
+class RecordingScreen : public Screen {
+  public:
+    std::vector<std::string> calls;
+    std::array<int, kCellCount> pictures{};
+    std::array<bool, kCellCount> visible{};
+    std::string clock = "00:00";
+    int tickIn = kNoTick; // the tick asked for last
+
+    void showTilePicture(int cell, int picture, const std::string &name) override {
+        calls.push_back("tile " + std::to_string(cell) + "=" + name);
+        if (!visible.at(cell) && name != Middle::tileName(picture))
+            calls.push_back("bad name");
+        pictures.at(cell) = picture;
+    }
+    void setTileVisible(int cell, bool v) override {
+        calls.push_back((v ? "show " : "hide ") + std::to_string(cell));
+        visible.at(cell) = v;
+    }
+    void setClockText(const std::string &text) override {
+        calls.push_back("clock " + text);
+        clock = text;
+    }
+    void setMessageVisible(bool v) override { calls.push_back(v ? "message on" : "message off"); }
+    void scheduleTick(int ms) override {
+        calls.push_back(ms == kNoTick ? "tick off" : "tick " + std::to_string(ms));
+        tickIn = ms;
+    }
+    void beep() override { calls.push_back("beep"); }
+
+    int count(const std::string &call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+};
+
+keys::KeyEvent key(char32_t character, bool repeat = false) {
+    return {character, keys::kNoLetter, keys::Layout::Latin, 0, repeat};
+}
+
+struct MiddleTest : ::testing::Test {
+    RecordingScreen screen;
+    // Every draw presses cell 0, which never moves anything from the solved board: a start
+    // leaves the board solved, so the first press completes the game.
+    Middle middle{screen, std::make_unique<test::ScriptedRandom>(std::deque<float>{})};
+    MiddleTest() { middle.Form_Load(); }
+    void startAt(double now) {
+        middle.Command1_Click(now);
+        screen.calls.clear();
+    }
+};
+
+TEST_F(MiddleTest, LoadShowsEveryTileWithItsCellsPictureAndName) {
+    Middle fresh(screen);
+    screen.calls.clear();
+    fresh.Form_Load();
+    for (int k = 0; k < kCellCount; ++k) {
+        EXPECT_EQ(screen.pictures[k], k);
+        EXPECT_TRUE(screen.visible[k]);
+    }
+    EXPECT_EQ(screen.count("tile 0=A"), 1);
+    EXPECT_EQ(screen.count("tile 25=Z"), 1);
+    EXPECT_EQ(screen.count("tile 26=slab, left half"), 1);
+    EXPECT_EQ(screen.count("tile 27=slab, right half"), 1);
+    EXPECT_FALSE(fresh.gameRunning());
+}
+
+TEST_F(MiddleTest, APressDrawsOnlyTheTilesThatChanged) {
+    screen.calls.clear();
+    middle.tile_MouseDown(19); // T over the slab's left half: T and U change rows with it
+    std::vector<std::string> drawn = screen.calls;
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn,
+              (std::vector<std::string>{"tile 19=slab, left half", "tile 20=slab, right half",
+                                        "tile 26=T", "tile 27=U"}));
+    screen.calls.clear();
+    middle.tile_MouseDown(0); // A touches no slab
+    for (int outside : {-1, 28, 1000})
+        middle.tile_MouseDown(outside);
+    EXPECT_TRUE(screen.calls.empty());
+}
+
+TEST_F(MiddleTest, AStartShowsEachTileWithItsNewPictureNeverAStaleOne) {
+    Middle shuffling(screen, std::make_unique<test::ScriptedRandom>(std::deque<float>{
+                                 test::drawFor(25), test::drawFor(24), test::drawFor(17)}));
+    shuffling.Form_Load();
+    screen.calls.clear();
+    shuffling.Command1_Click(0);
+    // Z jumps right, then Y, then R changes rows with the slab: hidden tiles get no picture.
+    const auto &calls = screen.calls;
+    const auto firstShow = std::find(calls.begin(), calls.end(), "show 0");
+    ASSERT_NE(firstShow, calls.end());
+    for (auto it = calls.begin(); it != firstShow; ++it)
+        EXPECT_NE(it->rfind("tile ", 0), 0u) << *it;
+    for (int k = 0; k < kCellCount; ++k) {
+        EXPECT_EQ(screen.pictures[k], shuffling.game().cells[k]) << k;
+        EXPECT_EQ(screen.pictures[k], shuffling.pictureOf(k)) << k;
+        EXPECT_TRUE(screen.visible[k]);
+    }
+    EXPECT_EQ(screen.count("clock 00:00"), 1);
+    EXPECT_EQ(screen.count("message off"), 1);
+    EXPECT_EQ(screen.tickIn, 1000);
+    EXPECT_TRUE(shuffling.gameRunning());
+}
+
+// The clock counts whole seconds from the start against the front end's monotonic time:
+// early, late, missed and doubled ticks neither lose nor add one.
+TEST_F(MiddleTest, TheClockCountsSecondsSinceTheStart) {
+    const double t0 = 5000.25;
+    startAt(t0);
+    struct Tick {
+        double at; // since the start
+        const char *clock;
+        int next; // ms to the tick asked for next
+    } ticks[] = {
+        {1000, "00:01", 1000},  {1998, "00:02", 1002},   // a hair early
+        {2000, "00:02", 1000},  {3150, "00:03", 850},    // a second tick in one second; late
+        {7999.5, "00:08", 1001},   {8000.5, "00:08", 1000}, // stalled; then on time
+        {60999, "01:01", 1001}, {600000, "10:00", 1000},
+    };
+    for (const Tick &t : ticks) {
+        middle.Timer1_Timer(t0 + t.at);
+        EXPECT_EQ(screen.clock, t.clock) << t.at;
+        EXPECT_EQ(screen.tickIn, t.next) << t.at;
+    }
+    // A tick that catches up many seconds draws the clock once.
+    EXPECT_EQ(screen.count("clock 01:01"), 1);
+    EXPECT_EQ(screen.count("clock 00:07"), 0);
+}
+
+TEST_F(MiddleTest, TheClockStopsAt5959) {
+    startAt(0);
+    middle.Timer1_Timer(3599000);
+    EXPECT_EQ(screen.clock, "59:59");
+    middle.Timer1_Timer(3600000);
+    middle.Timer1_Timer(1e12); // a machine that slept for years
+    EXPECT_EQ(screen.clock, "59:59");
+    EXPECT_EQ(middle.game().elapsed, kClockLimit);
+    EXPECT_EQ(screen.tickIn, 1000); // the timer keeps ticking
+}
+
+TEST_F(MiddleTest, AWinStopsTheClockAndALateTickChangesNothing) {
+    startAt(0);
+    middle.Timer1_Timer(1000);
+    screen.calls.clear();
+    middle.tile_MouseDown(0); // the board is solved: the first press wins
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"message on", "beep", "tick off"}));
+    EXPECT_FALSE(middle.gameRunning());
+    screen.calls.clear();
+    middle.Timer1_Timer(2000); // asked for before the win, delivered after it
+    middle.tile_MouseDown(0);
+    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_EQ(screen.clock, "00:01");
+}
+
+TEST_F(MiddleTest, AHeldReturnStartsOneGameAndAHeldLetterKeepsPressing) {
+    middle.Command1_KeyDown(key(keys::kReturn), 0);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(middle.Command1_KeyDown(key(keys::kReturn, true), 30.0 * n));
+    EXPECT_EQ(screen.count("hide 0"), 1);
+    EXPECT_EQ(screen.count("tick 1000"), 1);
+    middle.Command1_KeyDown(key(U' '), 500); // a new press
+    EXPECT_EQ(screen.count("hide 0"), 2);
+
+    // From the solved board: U over the slab's right half changes rows, then back again.
+    Middle fresh(screen);
+    fresh.Form_Load();
+    fresh.Command1_KeyDown(key(U'u'), 0);
+    EXPECT_EQ(fresh.game().cells[27], 'U' - 'A');
+    fresh.Command1_KeyDown(key(U'u', true), 30);
+    EXPECT_EQ(fresh.game().cells[20], 'U' - 'A');
+}
+
+TEST_F(MiddleTest, RedrawShowsEveryTileAgain) {
+    screen.calls.clear();
+    middle.redrawTiles();
+    EXPECT_EQ(screen.calls.size(), static_cast<std::size_t>(kCellCount));
+    EXPECT_EQ(screen.count("tile 13=N"), 1);
+}
+
+} // namespace
+} // namespace lemvaro

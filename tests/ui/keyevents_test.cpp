@@ -1,0 +1,68 @@
+// Key-downs away from X11 (here Qt's offscreen platform, as on Wayland), described for the
+// middle: the toolkit's character, the US letter of the physical key, the layout unknown.
+#include "keyevents.h"
+
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+namespace lemvaro::test {
+namespace {
+
+TEST(KeyEventsTest, OffX11TheToolkitsKeyDecidesWithTheUsLetterOfANonLatinKey) {
+    struct {
+        int key;          // what the toolkit reports
+        quint32 scanCode; // the X keycode of the physical key, 0 when unknown
+        Qt::KeyboardModifiers modifiers;
+        int letter; // what the key presses, 0 for no tile
+        const char *what;
+    } const cases[] = {
+        {Qt::Key_Z, 52, Qt::NoModifier, 'Z', "Z"},
+        {Qt::Key_A, 24, Qt::ShiftModifier, 'A', "AZERTY's A, where a US keyboard has Q"},
+        {Qt::Key_T, 0, Qt::NoModifier, 'T', "a letter from no physical key"},
+        {0x42f, 52, Qt::NoModifier, 'Z', "Russian Я"},
+        {0x396, 52, Qt::ShiftModifier, 'Z', "Greek Ζ"},
+        {0x3c9, 55, Qt::NoModifier, 'V', "Greek ω"},
+        {Qt::Key_At, 24, Qt::GroupSwitchModifier, 0, "AltGr+Q on a German keyboard"},
+        {Qt::Key_AE, 38, Qt::GroupSwitchModifier, 0, "AltGr+A on AZERTY: æ, no Q"},
+        {Qt::Key_Comma, 58, Qt::NoModifier, 0, "AZERTY's comma, where US has M"},
+        {Qt::Key_Semicolon, 52, Qt::NoModifier, 0, "Dvorak's ;, where US has Z"},
+        {0x42f, 0, Qt::NoModifier, 0, "Я from no physical key: no letter"},
+        {Qt::Key_5, 14, Qt::NoModifier, 0, "a digit"},
+    };
+    KeyEvents events;
+    for (const auto &c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.scanCode, 0, 0);
+        EXPECT_EQ(keys::letterOf(events.describe(event)), c.letter) << c.what;
+    }
+}
+
+TEST(KeyEventsTest, ReturnSpaceTabModifiersAndRepeats) {
+    KeyEvents events;
+    const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, 104, 0, 0);
+    EXPECT_EQ(events.describe(enter).character, keys::kReturn);
+    const QKeyEvent heldSpace(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 65, 0, 0, QString(),
+                              true);
+    const keys::KeyEvent space = events.describe(heldSpace);
+    EXPECT_EQ(space.character, U' ');
+    EXPECT_TRUE(space.repeat);
+    // X11's repeats: a key-up and a key-down of the same key at the same moment.
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, 36, 0, 0);
+    up.setTimestamp(5000);
+    events.released(up);
+    for (const auto &[at, repeat] : {std::pair{5000ul, true}, std::pair{5001ul, false}}) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 36, 0, 0);
+        down.setTimestamp(at);
+        EXPECT_EQ(events.describe(down).repeat, repeat) << at;
+    }
+    const QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier, 23, 0, 0);
+    EXPECT_EQ(events.describe(backtab).character, keys::kTab);
+    const QKeyEvent all(
+        QEvent::KeyPress, Qt::Key_Q,
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, 24, 0, 0);
+    EXPECT_EQ(events.describe(all).modifiers,
+              keys::kShift | keys::kControl | keys::kAlt | keys::kMeta);
+}
+
+} // namespace
+} // namespace lemvaro::test
