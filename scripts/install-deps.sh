@@ -8,7 +8,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkgconf
     qt6-base-dev qt6-base-dev-tools qt6-wayland libgl-dev libxcb1-dev libxkbcommon-x11-dev
-    libxcb-xkb-dev libstb-dev
+    libxcb-xkb-dev libstb-dev libwayland-dev libcanberra-dev libcanberra-pulse
+    sound-theme-freedesktop
     fonts-ipafont-gothic
 )
 if [ "${1:-}" != "--play" ]; then
@@ -18,6 +19,8 @@ if [ "${1:-}" != "--play" ]; then
         xvfb openbox xdotool x11-utils x11-xkb-utils imagemagick python3 python3-xlib
         dbus at-spi2-core python3-pyatspi
         xfwm4 metacity icewm fluxbox i3-wm x11-xserver-utils weston xwayland
+        mutter kwin-x11 kwin-wayland kwin-style-breeze
+        orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils
         desktop-file-utils appstream dpkg-dev file lintian man-db
         clang libclang-rt-14-dev valgrind strace
         g++-mingw-w64-x86-64-posix googletest wine wine64

@@ -105,7 +105,7 @@ class ScreenReaderTest(unittest.TestCase):
         clock = self.child("00:00")
         self.assertEqual(clock.getRole(), pyatspi.ROLE_LABEL)
         message = self.child("Congratulations!")
-        self.assertEqual(message.getRole(), pyatspi.ROLE_ALERT)
+        self.assertEqual(message.getRole(), pyatspi.ROLE_NOTIFICATION)
         self.assertFalse(message.getState().contains(pyatspi.STATE_SHOWING))
 
         # Names follow a move: Z jumps over the slab, and back.
@@ -127,16 +127,16 @@ class ScreenReaderTest(unittest.TestCase):
         for x in presses:
             tiles[x].queryAction().doAction(0)
         wait_for(lambda: self.board() == list(range(28)), "the solved board")
-        # The message is an alert that became showing, and the listener heard it.
+        # The message is a notification that became showing, and the listener heard it.
         wait_for(lambda: message.getState().contains(pyatspi.STATE_SHOWING),
                  "the message to be showing")
-        wait_for(lambda: any(e.source is not None and e.source.getRole() == pyatspi.ROLE_ALERT
+        wait_for(lambda: any(e.source is not None and e.source.getRole() == pyatspi.ROLE_NOTIFICATION
                              and e.source.name == "Congratulations!" and e.detail1 == 1
-                             for e in self.events), "the alert's showing event")
+                             for e in self.events), "the notification's showing event")
         # Before the last press nothing was announced.
-        alerts = [e for e in self.events if e.source is not None and
-                  e.source.getRole() == pyatspi.ROLE_ALERT]
-        self.assertEqual(len(alerts), 1)
+        shown = [e for e in self.events if e.source is not None and
+                  e.source.getRole() == pyatspi.ROLE_NOTIFICATION]
+        self.assertEqual(len(shown), 1)
 
 
 if __name__ == "__main__":

@@ -462,7 +462,7 @@ TEST_F(Form1Test, TheClockAndTheCompletionMessageAreReadable) {
 
     QAccessibleInterface *message = QAccessible::queryAccessibleInterface(label2);
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(message->role(), QAccessible::Notification);
     EXPECT_TRUE(message->state().invisible);
     QTest::mousePress(tile(27), Qt::LeftButton); // solves the board
     EXPECT_FALSE(message->state().invisible);

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "bell.h"
 #include "formaccessibility.h"
 #include "layout.h"
 #include "pictures.h"
@@ -8,7 +9,6 @@
 #include "textfit.h"
 #include "tilelabel.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -98,7 +98,7 @@ Form1::Form1(std::unique_ptr<RandomSource> random, Clock clock, QWidget *parent)
                           Qt::WindowCloseButtonHint),
       m_middle(*this, std::move(random)),
       m_clock(clock ? std::move(clock) : Clock(steadyMilliseconds)),
-      m_beeper([] { QApplication::beep(); }) {
+      m_bell(std::make_unique<Bell>()), m_beeper([this] { m_bell->ring(); }) {
     installFormAccessibility(); // before anything can ask what the window is
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(layout::kCaption));
@@ -223,13 +223,8 @@ void Form1::setClockText(const std::string &text) {
 }
 
 void Form1::setMessageVisible(bool visible) {
+    // A notification: its showing is what screen readers announce.
     Label2->setVisible(visible);
-    if (visible) {
-        // An alert: screen readers announce it as soon as it shows. (Qt's AT-SPI bridge passes
-        // on the show, as the alert's state "showing", but not this event.)
-        QAccessibleEvent alert(Label2, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
 }
 
 void Form1::scheduleTick(int milliseconds) {

@@ -19,6 +19,7 @@ class QTimer;
 
 namespace lemvaro {
 
+class Bell;
 class Placement;
 class TileLabel;
 
@@ -69,6 +70,7 @@ class Form1 : public QWidget, private Screen {
     Clock m_clock;
     KeyEvents m_keyEvents;            // what a key-down is, on every keyboard layout
     Placement *m_placement = nullptr; // where the window goes and how it stays there
+    std::unique_ptr<Bell> m_bell;     // the platform's beep
     std::function<void()> m_beeper;
 
     QTimer *Timer1 = nullptr;                   // the clock's tick, when the middle asks for one

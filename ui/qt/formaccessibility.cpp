@@ -47,11 +47,12 @@ class AccessibleForm : public QAccessibleWidget {
     }
 };
 
-// "Congratulations!": an alert, so that it is announced as soon as it shows.
+// "Congratulations!": a notification, which screen readers (Orca among them) announce as
+// soon as it shows; an alert's showing they pass over.
 class AccessibleMessage : public QAccessibleWidget {
   public:
     explicit AccessibleMessage(QLabel *label)
-        : QAccessibleWidget(label, QAccessible::AlertMessage) {}
+        : QAccessibleWidget(label, QAccessible::Notification) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)

@@ -4,7 +4,7 @@ namespace lemvaro {
 
 // How the window looks to a screen reader: a frame whose controls come in reading order (the
 // board cell by cell, row by row, then the message, the button, the clock and the credit),
-// and the completion message as an alert, announced when it shows. Call once, before the
+// and the completion message as a notification, announced when it shows. Call once, before the
 // window is made.
 void installFormAccessibility();
 

@@ -1,5 +1,7 @@
 #include "placement.h"
 
+#include "platform.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -135,10 +137,13 @@ Placement::Placement(QWidget *window)
     }
     window->installEventFilter(this);
     m_wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    if (m_wayland) {
-        // A Wayland compositor that maximises a window (the toolkit's own title bar offers it
-        // whatever the window's flags) requires the size it gave, and ends a client that keeps
-        // a fixed one: the window takes that size for the moment, then goes back to its own.
+    // On Wayland the fixed size goes to the compositor as the toplevel's minimum and maximum
+    // size with its first commit: a compositor that draws the title bar then offers no
+    // maximise. Where the toolkit draws the title bar itself, its maximise button is there
+    // whatever the window's hints, and a compositor that maximises a window requires the size
+    // it gave (weston ends a client that keeps a fixed one): there the window takes that size
+    // for the moment, then goes back to its own.
+    if (m_wayland && !compositorDrawsTitleBars(std::chrono::milliseconds(500)).value_or(false)) {
         window->setMinimumSize(0, 0);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window->resize(m_size);

@@ -1,11 +1,35 @@
 #pragma once
 
+#include <QByteArray>
+
+#include <chrono>
+#include <optional>
+
 namespace lemvaro {
 
-// Chooses the toolkit's window-system backend before the application object is made: X11
-// (through XWayland in a Wayland session) wherever an X display is at hand and the user has
-// not named a platform in QT_QPA_PLATFORM. There the window manager draws a frame without a
-// maximise button and the window can be centred; a native Wayland client can do neither.
+// What the session offers the program's window.
+struct Session {
+    bool platformNamed = false; // QT_QPA_PLATFORM says which platform to use
+    bool wayland = false;       // a Wayland session (WAYLAND_DISPLAY, or XDG_SESSION_TYPE)
+    bool xDisplay = false;      // an X display (XWayland in a Wayland session)
+};
+
+// The toolkit platform to ask for, empty to leave the toolkit's own choice. A Wayland
+// compositor that draws title bars itself (it offers xdg-decoration) also centres a new
+// window and offers no maximise on a fixed-size one: there the window is a native Wayland
+// one, drawn sharp at every scale. Where the compositor leaves the title bar to the program
+// (or cannot be asked) and an X display is at hand, the window goes to X11, where the window
+// manager draws the frame and the window can be centred. `drawsTitleBars` is unknown when the
+// compositor did not answer.
+QByteArray platformFor(const Session &session, std::optional<bool> drawsTitleBars);
+
+// Asks the Wayland compositor of the session's display (WAYLAND_DISPLAY, as the toolkit
+// would) whether it offers xdg-decoration. Unknown when there is no compositor there, the
+// socket is stale, or no answer comes within `wait`: it never blocks longer.
+std::optional<bool> compositorDrawsTitleBars(std::chrono::milliseconds wait);
+
+// Chooses the toolkit's window-system backend from the environment and, in a Wayland
+// session, from the compositor's answer, before the application object picks one.
 void choosePlatform();
 
 } // namespace lemvaro
