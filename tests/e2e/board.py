@@ -30,11 +30,12 @@ def press_letter(cells, letter):
 class ScreenBoard:
     """Reads which picture each tile shows, from the screen's pixels."""
 
-    def __init__(self, tool, root):
+    def __init__(self, tool, root, ratio=1):
         self.root = root
+        self.ratio = ratio  # the pictures drawn for this device pixel ratio
         out = tempfile.mkdtemp(prefix="lemvaro-tiles-")
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        subprocess.run([tool, "--tiles", out, "1"], check=True, env=env,
+        subprocess.run([tool, "--tiles", out, str(ratio)], check=True, env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Each picture as the screen holds it: rows of BGRX pixels.
         self.value_of = {}
@@ -48,16 +49,17 @@ class ScreenBoard:
         os.rmdir(out)
 
     def read(self, left, top):
-        """The board of the window whose client area is at (left, top); None for a tile that
-        shows no picture."""
-        left0, top0, size, _ = TILES[0]
-        last = TILES[-1]
+        """The board of the window whose client area is at (left, top) in screen pixels; None
+        for a tile that shows no picture."""
+        tiles = [tuple(round(v * self.ratio) for v in t) for t in TILES]
+        left0, top0, size, _ = tiles[0]
+        last = tiles[-1]
         width, height = last[0] + last[2] - left0, last[1] + last[3] - top0
         raw = self.root.get_image(left + left0, top + top0, width, height, X.ZPixmap,
                                   0xFFFFFFFF).data
         board = []
         for k in range(28):
-            x0, y0 = TILES[k][0] - left0, TILES[k][1] - top0
+            x0, y0 = tiles[k][0] - left0, tiles[k][1] - top0
             tile = bytearray()
             for y in range(y0, y0 + size):
                 row = (y * width + x0) * 4

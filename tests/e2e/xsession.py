@@ -62,7 +62,7 @@ WINDOW_MANAGERS_ON_A_BUS = {"xfwm4", "metacity"}
 class XSession:
     """One X server with a window manager.
 
-    wm names one of WINDOW_MANAGERS; dpi, when given, is the desktop's scaling as Xft.dpi in
+    wm names one of WINDOW_MANAGERS, or None for none; dpi, when given, is the desktop's scaling as Xft.dpi in
     the X resources (set_dpi changes it for programs started later)."""
 
     def __init__(self, width=1280, height=1024, wm="openbox", dpi=None):
@@ -122,6 +122,10 @@ class XSession:
         self.root = self.d.screen().root
         if dpi is not None:
             self.set_dpi(dpi)
+        # Without a window manager (a nested compositor's output window stays where it is).
+        if self.wm is None:
+            self.xdotool("mousemove", "3", "3")
+            return
         wm_env = self.env
         if self.wm in WINDOW_MANAGERS_ON_A_BUS:
             wm_env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self._private_bus())

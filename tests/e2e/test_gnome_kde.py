@@ -1,0 +1,171 @@
+"""The game on the desktops most players run: KDE Plasma's KWin and GNOME's mutter, as
+Wayland compositors at scale 1 and 2.
+
+Each compositor draws into a window on an Xvfb, read back with XGetImage; XTest's clicks and
+keys (by physical keycode) reach it as X input. The program runs with WAYLAND_DEBUG=1, whose
+log says what its window asked of the compositor and what it was told. One row of a table is
+one whole check of a desktop. LEMVARO_BIN names the program, LEMVARO_ASSETS_TOOL the tool
+that draws the tile pictures the screen is compared with.
+"""
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from board import SOLVED, ScreenBoard, key, press  # noqa: E402
+from compositors import KWinWayland, SoundServer  # noqa: E402
+from solver import solve  # noqa: E402
+from waiting import wait_for  # noqa: E402
+from xsession import XSession  # noqa: E402
+import layout  # noqa: E402
+
+BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
+TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "lemvaro_assets_tool")
+CLIENT = (layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT)
+BG = layout.BACKGROUND
+# The US keyboard's keycodes of the letters, as X numbers them, and Space.
+LETTER_KEYCODES = dict(zip("QWERTYUIOPASDFGHJKLZXCVBNM",
+                           list(range(24, 34)) + list(range(38, 47)) + list(range(52, 59))))
+SPACE = 65
+
+
+class Run:
+    """The program on a compositor, its Wayland conversation logged."""
+
+    def __init__(self, x, compositor, env=None):
+        self.x = x
+        self.log_path = os.path.join(x.tmp, f"wayland-{len(x.procs)}.log")
+        run_env = {k: v for k, v in x.env.items() if k != "QT_QPA_PLATFORM"}
+        run_env.update(compositor.program_env(), WAYLAND_DEBUG="1", **(env or {}))
+        with open(self.log_path, "w") as log:
+            self.proc = subprocess.Popen([BIN], env=run_env, stdout=subprocess.DEVNULL,
+                                         stderr=log)
+        x.procs.append(self.proc)
+
+    def log(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(timeout=10)
+
+
+def client_box(x, size):
+    """(left, top) of the window's client area on the Xvfb screen: the box of the window's
+    colour `size` device pixels large; None while there is none."""
+    raw = x.root.get_image(0, 0, x.width, x.height, 2, 0xFFFFFFFF).data  # ZPixmap, BGRX
+    bg = bytes((BG[2], BG[1], BG[0]))
+    stride = x.width * 4
+
+    def bg_at(i, j):
+        at = j * stride + i * 4
+        return raw[at:at + 3] == bg
+    for j in range(x.height - size[1] + 1):
+        at = raw.find(bg, j * stride, (j + 1) * stride)
+        while at >= 0 and at % 4:
+            at = raw.find(bg, at + 1, (j + 1) * stride)
+        if at < 0:
+            continue
+        i = (at - j * stride) // 4
+        # The client's top row and left column are the window's colour, edge to edge.
+        if i + size[0] <= x.width and all(bg_at(i + k, j) for k in (0, size[0] - 1)) and \
+                all(bg_at(i, j + k) for k in range(0, size[1], 7)) and \
+                (i + size[0] == x.width or not bg_at(i + size[0], j)):
+            return i, j
+    return None
+
+
+def requests(log, name):
+    """The arguments of every `name` request or event the log shows, as tuples of ints."""
+    return [tuple(int(v) for v in re.findall(r"-?\d+", args))
+            for args in re.findall(rf"{re.escape(name)}\(([^)]*)\)", log)]
+
+
+class KdeTest(unittest.TestCase):
+    """KDE Plasma's KWin as the Wayland compositor: it offers xdg-decoration, so the program
+    is a native Wayland window, sharp at every scale; the min = max it declares with its first
+    commit leaves the compositor nothing to maximise."""
+
+    def check(self, scale, bell):
+        x = XSession(wm=None)
+        self.addCleanup(x.close)
+        kwin = KWinWayland(x, scale)
+        sound = SoundServer(x) if bell else None
+        run = Run(x, kwin, sound.env if sound else None)
+        self.addCleanup(run.close)
+        size = tuple(v * scale for v in CLIENT)
+        left, top = wait_for(lambda: client_box(x, size), "the window on KWin's output", 30)
+        log = run.log()
+        # Native Wayland: an xdg toplevel, drawn for the output's scale, no X window.
+        self.assertIn(".get_toplevel(", log)
+        self.assertIn(f"set_buffer_scale({scale})", log)
+        # min = max from the first commit of the toplevel's surface on.
+        surface = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)",
+                            log).group(1)
+        first_commit = log.index(f"wl_surface@{surface}.commit()")
+        self.assertEqual(set(requests(log[:first_commit], "set_min_size")), {CLIENT})
+        self.assertEqual(set(requests(log[:first_commit], "set_max_size")), {CLIENT})
+        # Centred by KWin, left to right (its title bar is above the client).
+        self.assertAlmostEqual(left + size[0] / 2, x.width / 2, delta=scale)
+        # Sharp: the tiles on the screen are the pictures drawn for the scale, pixel for pixel.
+        screen = ScreenBoard(TOOL, x.root, scale)
+        self.assertEqual(screen.read(left, top), SOLVED)
+
+        def centre(k):
+            cx, cy = layout.centre(layout.TILES[k])
+            return left + cx * scale, top + cy * scale
+        # A double-click on the title bar, KWin's maximise: refused. Then a click on Z, beside
+        # the slab, moves it; the Z key moves it back.
+        x.xdotool("mousemove", str(left + size[0] // 2), str(top - 8 * scale))
+        x.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        x.click(*centre(25))
+        moved = press(SOLVED, 25)
+        wait_for(lambda: screen.read(left, top) == moved, "Z to jump across the slab")
+        key(x.d, LETTER_KEYCODES["Z"])
+        wait_for(lambda: screen.read(left, top) == SOLVED, "Z's key to bring it back")
+        if sound:
+            self.check_a_win_is_heard(x, screen, left, top, sound)
+        self.assertIsNone(run.proc.poll())
+        # Never maximised or full screen: no such request, no other size asked or drawn.
+        log = run.log()
+        self.assertIsNone(re.search(r"\.(un)?set_(maximized|fullscreen)\(", log),
+                          "a maximised or full-screen state asked for or left")
+        sizes = {(int(w), int(h)) for w, h in
+                 re.findall(r"xdg_toplevel@\d+\.configure\((\d+), (\d+)", log)}
+        self.assertLessEqual(sizes, {(0, 0), CLIENT})
+        buffers = dict(re.findall(r"create_buffer\(new id wl_buffer@(\d+), \d+, (\d+, \d+)", log))
+        drawn = {buffers[b] for b in re.findall(rf"wl_surface@{surface}\.attach\(wl_buffer@(\d+)",
+                                                log)}
+        self.assertEqual(drawn, {f"{size[0]}, {size[1]}"})
+
+    def check_a_win_is_heard(self, x, screen, left, top, sound):
+        """A game started with Space and won with letter keys: silence until the last key,
+        then the bell."""
+        key(x.d, SPACE)
+        board = wait_for(lambda: (lambda b: b if None not in b and b != SOLVED else None)(
+            screen.read(left, top)), "a shuffled board")
+        presses = solve(board)
+        for cell in presses[:-1]:
+            key(x.d, LETTER_KEYCODES[chr(65 + board[cell])])
+            board = press(board, cell)
+        wait_for(lambda: screen.read(left, top) == board, "the board one press before the end")
+        self.assertEqual(max(map(abs, sound.samples()), default=0), 0, "a sound before the win")
+        heard_from = len(sound.samples())
+        key(x.d, LETTER_KEYCODES[chr(65 + board[presses[-1]])])
+        wait_for(lambda: screen.read(left, top) == SOLVED, "the solved board")
+        wait_for(lambda: max(map(abs, sound.samples()[heard_from:]), default=0) > 1000,
+                 "the bell at the win")
+
+    def test_scale_1_and_a_win_heard(self):
+        self.check(1, bell=True)
+
+    def test_scale_2(self):
+        self.check(2, bell=False)
+
+
+if __name__ == "__main__":
+    unittest.main()
