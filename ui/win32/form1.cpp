@@ -1,7 +1,9 @@
 #include "form1.h"
 
+#include "keyevents.h"
 #include "layout.h"
 #include "pictures.h"
+#include "textfit.h"
 
 #include <commctrl.h>
 
@@ -157,29 +159,6 @@ HFONT makeFont(int pixels, bool bold) {
                        face.name.c_str());
 }
 
-// The face at `points` for `dpi`, a pixel smaller at a time while `text` would not fit in
-// `width` pixels: a stand-in face, or a bold the system thickens itself, may run wider than
-// the Japanese Gothic the labels are sized for, and a label keeps its size.
-HFONT makeFont(double points, bool bold, UINT dpi, const char *text, int width) {
-    const std::wstring wide = widen(text);
-    int pixels = static_cast<int>(std::lround(points * dpi / 72.0));
-    HFONT font = makeFont(pixels, bold);
-    HDC screen = GetDC(nullptr);
-    for (; pixels > 1; --pixels) {
-        const HGDIOBJ before = SelectObject(screen, font);
-        SIZE extent{};
-        const bool measured =
-            GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &extent);
-        SelectObject(screen, before);
-        if (!measured || extent.cx <= width)
-            break;
-        DeleteObject(font);
-        font = makeFont(pixels - 1, bold);
-    }
-    ReleaseDC(nullptr, screen);
-    return font;
-}
-
 // A picture as a 32-bit top-down DIB section (its pixels are already in that memory order).
 HBITMAP bitmapOf(const Image &image) {
     BITMAPINFO info{};
@@ -196,18 +175,39 @@ HBITMAP bitmapOf(const Image &image) {
     return bitmap;
 }
 
-// What a tile is called to a screen reader: its letter, or the half of the slab it shows.
-const wchar_t *tileName(int v) {
-    static const wchar_t letters[] = L"A\0B\0C\0D\0E\0F\0G\0H\0I\0J\0K\0L\0M\0"
-                                     L"N\0O\0P\0Q\0R\0S\0T\0U\0V\0W\0X\0Y\0Z";
-    if (v < kLetterCount)
-        return letters + 2 * v;
-    return v == kSlabLeft ? L"slab, left half" : L"slab, right half";
+// The control's font at `dpi`, at the size that fits its widest text (fittedFontPixels). The
+// clock asks for no vertical-writing "@" face here: GDI would lay its digits on their side.
+HFONT fittedFont(const layout::Control &control, UINT dpi) {
+    const std::wstring widest = widen(control.fitText);
+    HDC screen = GetDC(nullptr);
+    const int pixels = fittedFontPixels(control, dpi / 96.0, [&](int size) {
+        HFONT font = makeFont(size, control.bold);
+        const HGDIOBJ before = SelectObject(screen, font);
+        SIZE extent{};
+        GetTextExtentPoint32W(screen, widest.c_str(), static_cast<int>(widest.size()), &extent);
+        SelectObject(screen, before);
+        DeleteObject(font);
+        return static_cast<double>(extent.cx);
+    });
+    ReleaseDC(nullptr, screen);
+    return makeFont(pixels, control.bold);
+}
+
+// Milliseconds of the performance counter, which never jumps with the wall clock.
+double steadyMilliseconds() {
+    static const double perMillisecond = [] {
+        LARGE_INTEGER frequency{};
+        QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(frequency.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / perMillisecond;
 }
 
 } // namespace
 
-Form1::Form1(std::unique_ptr<RandomSource> random) : m_random(std::move(random)) {}
+Form1::Form1(std::unique_ptr<RandomSource> random) : m_middle(*this, std::move(random)) {}
 
 Form1::~Form1() {
     if (Timer1)
@@ -218,7 +218,7 @@ Form1::~Form1() {
     }
     for (HBITMAP &picture : abc)
         DeleteObject(picture);
-    for (HFONT font : {m_startFont, m_clockFont, m_messageFont, m_creditFont})
+    for (HFONT font : m_fonts)
         DeleteObject(font);
     DeleteObject(m_background);
 }
@@ -269,31 +269,51 @@ bool Form1::create(HINSTANCE instance) {
     return true;
 }
 
+void Form1::show(int command) {
+    // A shortcut set to "Run: Maximized" asks for a maximised window: it opens as it is.
+    if (command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE)
+        command = SW_SHOWNORMAL;
+    ShowWindow(m_hwnd, command);
+    // The first ShowWindow of a program may take the show state its starter gave instead.
+    if (IsZoomed(m_hwnd))
+        ShowWindow(m_hwnd, SW_RESTORE);
+    UpdateWindow(m_hwnd);
+}
+
+HWND Form1::control(const layout::Control &c) const {
+    return m_controls[static_cast<std::size_t>(&c - layout::kControls)];
+}
+
 void Form1::createControls() {
-    // In the order of the window's definition: Timer1 (made when the clock starts), Command1,
-    // jikan, Label2, the pictures, Label1, the tiles.
-    const std::wstring start = widen(layout::kStartText);
-    Command1 = CreateWindowExW(
-        0, L"BUTTON", start.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0,
-        0, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommand1Id)), m_instance, nullptr);
+    // In the order of the window's definition: Timer1 (a timer of the window, set when the
+    // middle asks for a tick), the layout's controls, the tiles.
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        const layout::Control &c = layout::kControls[i];
+        const std::wstring text = widen(c.text);
+        const DWORD visible = c.visible ? WS_VISIBLE : 0;
+        if (c.kind == layout::Control::Kind::Button) {
+            m_controls[i] = CreateWindowExW(
+                0, L"BUTTON", text.c_str(), WS_CHILD | visible | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
+                0, 0, 0, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommand1Id)),
+                m_instance, nullptr);
+        } else {
+            m_controls[i] = CreateWindowExW(0, L"STATIC", text.c_str(),
+                                            WS_CHILD | visible | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+                                            0, 0, 0, m_hwnd, nullptr, m_instance, nullptr);
+        }
+    }
+    Command1 = control(layout::kStartButton);
+    jikan = control(layout::kClock);
+    Label2 = control(layout::kMessage);
     SetWindowSubclass(Command1, &Form1::command1Proc, kCommand1Subclass,
                       reinterpret_cast<DWORD_PTR>(this));
 
-    const auto label = [this](const char *text, DWORD visible) {
-        const std::wstring wide = widen(text);
-        return CreateWindowExW(0, L"STATIC", wide.c_str(),
-                               WS_CHILD | visible | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0,
-                               m_hwnd, nullptr, m_instance, nullptr);
-    };
-    jikan = label(layout::kClockZero, WS_VISIBLE);
-    Label2 = label(layout::kMessageText, 0); // hidden until a game is won
-    Label1 = label(layout::kCreditText, WS_VISIBLE);
-
     // Tile 27 down to tile 0, so that tile 0 is the last child made.
     for (int k = kCellCount - 1; k >= 0; --k) {
-        // The tile's number is its child id; tileProc keeps `this` from WM_NCCREATE on.
+        // The tile's number is its child id; tileProc keeps `this` from WM_NCCREATE on. Its
+        // window text, what a screen reader calls it, comes with its first picture.
         tile[k] =
-            CreateWindowExW(0, kTileClass, tileName(k), WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hwnd,
+            CreateWindowExW(0, kTileClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hwnd,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(k)), m_instance, this);
     }
     applyDpi(m_dpi);
@@ -306,32 +326,15 @@ int Form1::scaled(int pixels) const {
 
 void Form1::applyDpi(UINT dpi) {
     m_dpi = dpi;
-    const auto place = [this](HWND control, const layout::Rect &r) {
-        SetWindowPos(control, nullptr, scaled(r.left), scaled(r.top), scaled(r.width),
-                     scaled(r.height), SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    place(Command1, layout::kCommand1);
-    place(jikan, layout::kJikan);
-    place(Label2, layout::kLabel2);
-    place(Label1, layout::kLabel1);
-
-    const HFONT old[] = {m_startFont, m_clockFont, m_messageFont, m_creditFont};
-    m_startFont = makeFont(layout::kStartButton.points, false, dpi, layout::kStartText,
-                           scaled(layout::kCommand1.width));
-    // The clock's digits in the upright face: GDI's vertical-writing "@" face would lay them
-    // on their side. Fitted to "59:59": 5 and 9 are among the widest figures of a face whose
-    // figures differ in width.
-    m_clockFont = makeFont(layout::kClock.points, true, dpi, "59:59", scaled(layout::kJikan.width));
-    m_messageFont = makeFont(layout::kMessage.points, true, dpi, layout::kMessageText,
-                             scaled(layout::kLabel2.width));
-    m_creditFont = makeFont(layout::kCredit.points, true, dpi, layout::kCreditText,
-                            scaled(layout::kLabel1.width));
-    SendMessageW(Command1, WM_SETFONT, reinterpret_cast<WPARAM>(m_startFont), TRUE);
-    SendMessageW(jikan, WM_SETFONT, reinterpret_cast<WPARAM>(m_clockFont), TRUE);
-    SendMessageW(Label2, WM_SETFONT, reinterpret_cast<WPARAM>(m_messageFont), TRUE);
-    SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(m_creditFont), TRUE);
-    for (HFONT font : old)
-        DeleteObject(font);
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        const layout::Control &c = layout::kControls[i];
+        SetWindowPos(m_controls[i], nullptr, scaled(c.place.left), scaled(c.place.top),
+                     scaled(c.place.width), scaled(c.place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        const HFONT old = m_fonts[i];
+        m_fonts[i] = fittedFont(c, dpi);
+        SendMessageW(m_controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[i]), TRUE);
+        DeleteObject(old);
+    }
 
     drawPictures();
     for (int k = 0; k < kCellCount; ++k) {
@@ -340,7 +343,7 @@ void Form1::applyDpi(UINT dpi) {
         const int side = static_cast<int>(std::lround(kPictureSize * dpi / 96.0));
         SetWindowPos(tile[k], nullptr, scaled(r.left), scaled(r.top), side, side,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        InvalidateRect(tile[k], nullptr, FALSE);
+        InvalidateRect(tile[k], nullptr, FALSE); // each draws its picture anew from abc
     }
 }
 
@@ -353,15 +356,8 @@ void Form1::drawPictures() {
 }
 
 void Form1::Form_Load() {
-    if (!m_random)
-        m_random = std::make_unique<Xoshiro128Plus>(clockSeed());
     centreOnScreen();
-    reset(m_game);
-    // The tiles stand in their places since createControls; each takes its cell's picture.
-    for (int i = 0; i < kCellCount; ++i) {
-        m_pictureOf[i] = m_game.cells[i];
-        showPicture(i);
-    }
+    m_middle.Form_Load();
 }
 
 void Form1::centreOnScreen() {
@@ -405,6 +401,9 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_TIMER:
         if (wParam == kTimer1Id) {
+            // One tick per request: the middle asks for the next.
+            KillTimer(m_hwnd, kTimer1Id);
+            Timer1 = false;
             Timer1_Timer();
             return 0;
         }
@@ -420,9 +419,12 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(Command1);
         return 0;
     case WM_CTLCOLORSTATIC: {
-        const auto control = reinterpret_cast<HWND>(lParam);
+        const auto label = reinterpret_cast<HWND>(lParam);
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, colourOf(control == Label1 ? layout::kCreditRed : layout::kMessageRed));
+        for (std::size_t i = 0; i < kControlCount; ++i) {
+            if (m_controls[i] == label)
+                SetTextColor(dc, colourOf(layout::kControls[i].colour));
+        }
         SetBkColor(dc, colourOf(layout::kBackground));
         SetBkMode(dc, OPAQUE);
         return reinterpret_cast<LRESULT>(m_background);
@@ -451,22 +453,15 @@ LRESULT CALLBACK Form1::tileProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     Form1 *form = formOf(hwnd, message, lParam);
     const int k = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_ID));
     if (form) {
-        const int x = static_cast<short>(LOWORD(lParam));
-        const int y = static_cast<short>(HIWORD(lParam));
-        const int shift = GET_KEYSTATE_WPARAM(wParam) & (MK_SHIFT | MK_CONTROL);
         switch (message) {
+        // Any button, any modifier, any point of the tile.
         case WM_LBUTTONDOWN:
-            form->tile_MouseDown(k, MK_LBUTTON, shift, x, y);
-            return 0;
         case WM_RBUTTONDOWN:
-            form->tile_MouseDown(k, MK_RBUTTON, shift, x, y);
-            return 0;
         case WM_MBUTTONDOWN:
-            form->tile_MouseDown(k, MK_MBUTTON, shift, x, y);
+            form->tile_MouseDown(k);
             return 0;
         case WM_XBUTTONDOWN:
-            form->tile_MouseDown(
-                k, GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? MK_XBUTTON1 : MK_XBUTTON2, shift, x, y);
+            form->tile_MouseDown(k);
             return TRUE;
         case WM_ERASEBKGND:
             return 1; // the picture covers the whole tile
@@ -484,7 +479,7 @@ void Form1::paintTile(HWND hwnd, int cell) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
     HDC source = CreateCompatibleDC(dc);
-    const HGDIOBJ old = SelectObject(source, abc[m_pictureOf[cell]]);
+    const HGDIOBJ old = SelectObject(source, abc[m_picture[cell]]);
     RECT r;
     GetClientRect(hwnd, &r);
     BitBlt(dc, 0, 0, r.right, r.bottom, source, 0, 0, SRCCOPY);
@@ -496,32 +491,40 @@ void Form1::paintTile(HWND hwnd, int cell) {
 LRESULT CALLBACK Form1::command1Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR, DWORD_PTR data) {
     auto *form = reinterpret_cast<Form1 *>(data);
-    const bool letter = wParam >= 'A' && wParam <= 'Z';
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, &Form1::command1Proc, kCommand1Subclass);
+    return form->handleKey(hwnd, message, wParam, lParam);
+}
+
+LRESULT Form1::handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_KEYDOWN:
-        form->Command1_KeyDown(static_cast<int>(wParam),
-                               (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0) |
-                                   (GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0));
-        // Return clicks the button, as Space does (the button class itself clicks on Space).
-        if (wParam == VK_RETURN && !(lParam & (1 << 30))) {
-            form->Command1_Click();
-            return 0;
-        }
-        break;
     case WM_SYSKEYDOWN:
-        // Alt with a letter is a letter key too.
-        if (letter) {
-            form->Command1_KeyDown(static_cast<int>(wParam), 0);
+        // Held keys repeat their key-downs; the middle decides what each one does.
+        m_keyTaken = Command1_KeyDown(wParam, lParam);
+        if (m_keyTaken) {
+            // Not passed on: the button would click on Space, the system would count a key
+            // taken with Alt as a menu's.
+            if (message == WM_SYSKEYDOWN)
+                m_altTaken = true;
             return 0;
         }
         break;
+    case WM_CHAR:
     case WM_SYSCHAR:
-        // ... and not a menu shortcut: the window has no menu, and Windows would beep.
-        if ((wParam >= 'A' && wParam <= 'Z') || (wParam >= 'a' && wParam <= 'z'))
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
+        // What TranslateMessage made of a taken key: no menu shortcut, no beep.
+        if (m_keyTaken)
             return 0;
         break;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, &Form1::command1Proc, kCommand1Subclass);
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        // Alt let go after a letter: the system would enter its menu mode, as for Alt alone.
+        if (wParam == VK_MENU && m_altTaken) {
+            m_altTaken = false;
+            return 0;
+        }
         break;
     default:
         break;
@@ -529,40 +532,32 @@ LRESULT CALLBACK Form1::command1Proc(HWND hwnd, UINT message, WPARAM wParam, LPA
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-void Form1::tile_MouseDown(int Index, int, int, int, int) {
-    // Any button, any modifier, any point of the tile.
-    idou(m_game, Index, *this);
+void Form1::tile_MouseDown(int Index) {
+    m_middle.tile_MouseDown(Index);
 }
 
 void Form1::Command1_Click() {
-    start(m_game, *m_random, *this);
+    m_middle.Command1_Click(steadyMilliseconds());
 }
 
-void Form1::Command1_KeyDown(int KeyCode, int) {
-    // Windows reports the letter keys as the virtual keys 'A'..'Z' (65..90) on every layout
-    // and with every modifier.
-    Kb(m_game, KeyCode, *this);
+bool Form1::Command1_KeyDown(WPARAM virtualKey, LPARAM lParam) {
+    const ThreadKeyboardLayout layout;
+    return m_middle.Command1_KeyDown(
+        describeKey(static_cast<unsigned>(virtualKey), lParam, modifiersHeld(), layout),
+        steadyMilliseconds());
 }
 
 void Form1::Timer1_Timer() {
-    tick(m_game, *this);
+    m_middle.Timer1_Timer(steadyMilliseconds());
 }
 
-void Form1::setTilePicture(int cell, int picture) {
-    m_pictureOf[cell] = picture;
-    // A hidden tile (during a shuffle) takes its picture when it is shown again.
-    if (GetWindowLongPtrW(tile[cell], GWL_STYLE) & WS_VISIBLE)
-        showPicture(cell);
-}
-
-void Form1::showPicture(int cell) {
-    SetWindowTextW(tile[cell], tileName(m_pictureOf[cell]));
+void Form1::showTilePicture(int cell, int picture, const std::string &name) {
+    m_picture[cell] = picture;
+    SetWindowTextW(tile[cell], widen(name.c_str()).c_str());
     InvalidateRect(tile[cell], nullptr, FALSE);
 }
 
 void Form1::setTileVisible(int cell, bool visible) {
-    if (visible)
-        showPicture(cell);
     ShowWindow(tile[cell], visible ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -574,12 +569,14 @@ void Form1::setMessageVisible(bool visible) {
     ShowWindow(Label2, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void Form1::setClockTimerEnabled(bool enabled) {
-    if (Timer1)
+void Form1::scheduleTick(int milliseconds) {
+    if (milliseconds == kNoTick) {
         KillTimer(m_hwnd, kTimer1Id);
-    Timer1 = 0;
-    if (enabled)
-        Timer1 = SetTimer(m_hwnd, kTimer1Id, layout::kTickMilliseconds, nullptr); // fresh period
+        Timer1 = false;
+    } else {
+        // Replaces a tick asked for before.
+        Timer1 = SetTimer(m_hwnd, kTimer1Id, static_cast<UINT>(milliseconds), nullptr) != 0;
+    }
 }
 
 void Form1::beep() {

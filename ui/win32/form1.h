@@ -1,28 +1,24 @@
 #pragma once
 
-#include "game.h"
+#include "layout.h"
+#include "middle.h"
 #include "random.h"
-#include "view.h"
+#include "screen.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <array>
+#include <iterator>
 #include <memory>
 
 namespace lemvaro {
 
 // The game's window on the Windows API: the board, the start button, the clock and the
-// completion message. It owns the game and hands every input to it; the game draws through
-// the View calls. Sizes follow the window's DPI (per-monitor aware).
-class Form1 final : private View {
+// completion message. It turns the window's messages into the middle's handlers and shows
+// what the middle asks for. Sizes follow the window's DPI (per-monitor aware).
+class Form1 final : private Screen {
   public:
-    // `random` feeds the shuffles; without one the window seeds its own from the clock.
+    // `random` feeds the shuffles; without one the middle seeds its own from the clock.
     explicit Form1(std::unique_ptr<RandomSource> random = nullptr);
     ~Form1() override;
     Form1(const Form1 &) = delete;
@@ -30,25 +26,29 @@ class Form1 final : private View {
 
     // Makes the window and its controls and runs Form_Load; false when Windows refused.
     bool create(HINSTANCE instance);
+    // Shows the window as the program was asked to start (WinMain's nCmdShow), but never
+    // maximised: the window keeps its size.
+    void show(int command);
     HWND window() const { return m_hwnd; }
 
-    const Game &game() const { return m_game; }
+    const Game &game() const { return m_middle.game(); }
 
-    // The event handlers, named after their control and event. Button is the MK_ flag of the
-    // pressed button, Shift the MK_SHIFT / MK_CONTROL flags, X and Y the point in the tile.
+    // The event handlers, named after their control and event: each hands its event on.
     void Form_Load();
-    void tile_MouseDown(int Index, int Button, int Shift, int X, int Y);
+    void tile_MouseDown(int Index);
     void Command1_Click();
-    void Command1_KeyDown(int KeyCode, int Shift);
+    // A WM_KEYDOWN or WM_SYSKEYDOWN on the start button; true when the key is the game's and
+    // the system's own handling of it is to be left out.
+    bool Command1_KeyDown(WPARAM virtualKey, LPARAM lParam);
     void Timer1_Timer();
 
   private:
-    // View
-    void setTilePicture(int cell, int picture) override;
+    // Screen
+    void showTilePicture(int cell, int picture, const std::string &name) override;
     void setTileVisible(int cell, bool visible) override;
     void setClockText(const std::string &text) override;
     void setMessageVisible(bool visible) override;
-    void setClockTimerEnabled(bool enabled) override;
+    void scheduleTick(int milliseconds) override;
     void beep() override;
 
     static LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -56,35 +56,41 @@ class Form1 final : private View {
     static LRESULT CALLBACK command1Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR data);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void paintTile(HWND hwnd, int cell);
 
     void registerClasses();
     void createControls();
     void applyDpi(UINT dpi); // fonts, pictures and control places for this DPI
     void drawPictures();     // abc for the current DPI
-    void showPicture(int cell);
     void centreOnScreen();
     int scaled(int pixels) const; // a length at 96 dpi, in this window's pixels
+    HWND control(const layout::Control &c) const;
 
+    static constexpr std::size_t kControlCount = std::size(layout::kControls);
+
+    Middle m_middle;
     HINSTANCE m_instance = nullptr;
     HWND m_hwnd = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
-    Game m_game;
-    std::unique_ptr<RandomSource> m_random;
     HBRUSH m_background = nullptr;
+    // A key the game took: the characters Windows makes of it are not passed on either.
+    bool m_keyTaken = false;
+    // A key the game took while Alt was held: Alt's release must not open the system menu,
+    // which would swallow the next key.
+    bool m_altTaken = false;
 
-    UINT_PTR Timer1 = 0;                       // the clock's one-second tick; 0 while off
-    HWND Command1 = nullptr;                   // "start"; the only control that takes the keyboard
-    HWND jikan = nullptr;                      // the clock, "mm:ss"
-    HWND Label2 = nullptr;                     // "Congratulations!"
-    HWND Label1 = nullptr;                     // the credit line
-    std::array<HBITMAP, kCellCount> abc{};     // picture v for cell value v, never shown itself
-    std::array<HWND, kCellCount> tile{};       // tile k shows cell k
-    std::array<int, kCellCount> m_pictureOf{}; // the picture each tile is to show
-    HFONT m_startFont = nullptr;
-    HFONT m_clockFont = nullptr;
-    HFONT m_messageFont = nullptr;
-    HFONT m_creditFont = nullptr;
+    bool Timer1 = false; // the clock's tick is scheduled
+    // The layout's controls in its order: Command1 ("start", the only control that takes the
+    // keyboard), jikan (the clock, "mm:ss"), Label2 ("Congratulations!"), Label1 (the credit).
+    std::array<HWND, kControlCount> m_controls{};
+    std::array<HFONT, kControlCount> m_fonts{};
+    HWND Command1 = nullptr;
+    HWND jikan = nullptr;
+    HWND Label2 = nullptr;
+    std::array<HBITMAP, kCellCount> abc{};   // picture v for cell value v, never shown itself
+    std::array<HWND, kCellCount> tile{};     // tile k shows cell k
+    std::array<int, kCellCount> m_picture{}; // the picture each tile shows
 };
 
 } // namespace lemvaro

@@ -9,8 +9,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     lemvaro::Form1 window;
     if (!window.create(instance))
         return 1;
-    ShowWindow(window.window(), show);
-    UpdateWindow(window.window());
+    window.show(show);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
