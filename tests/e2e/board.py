@@ -13,6 +13,7 @@ from Xlib.ext import xtest
 import solver
 from ppm import read_ppm
 from layout import TILES
+from xsession import launch_env, launched
 
 SOLVED = tuple(range(28))
 
@@ -34,8 +35,8 @@ class ScreenBoard:
         self.root = root
         self.ratio = ratio  # the pictures drawn for this device pixel ratio
         out = tempfile.mkdtemp(prefix="lemvaro-tiles-")
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        subprocess.run([tool, "--tiles", out, str(ratio)], check=True, env=env,
+        env = dict(launch_env(), QT_QPA_PLATFORM="offscreen")
+        subprocess.run(launched([tool, "--tiles", out, str(ratio)]), check=True, env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Each picture as the screen holds it: rows of BGRX pixels.
         self.value_of = {}

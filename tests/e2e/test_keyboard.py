@@ -4,6 +4,15 @@ The layout is switched on the test's own X server with setxkbmap while the progr
 key is sent by its keycode, never by a keysym (given a keysym, the input tools remap a spare
 keycode to it and so hide what a layout really does). The board on the screen shows what the
 key meant.
+
+Under Wine (LEMVARO_LAUNCHER=wine) the Windows build meets two limits of Wine's X11 keyboard:
+it reads the virtual keys and scan codes once, from the layout the program starts in, and
+follows a later switch only from the US layout (a program started on a Russian layout, or
+switched there from French, gets no virtual key for the Cyrillic letters); and its ToUnicodeEx
+adds the AltGr level of the last X key event to the state it is given, so AltGr would change
+what the letter keys type, which Windows never does. There each layout is switched to from a
+program started afresh on the US layout, once (setting it again is a switch, and not from
+the US layout), and the AltGr rows are left out.
 """
 import os
 import subprocess
@@ -17,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import SOLVED, ScreenBoard, key, press, press_letter  # noqa: E402
 from waiting import wait_for  # noqa: E402
 from layout import CAPTION, JIKAN, TILES, centre  # noqa: E402
-from xsession import XSession  # noqa: E402
+from xsession import WINE, XSession  # noqa: E402
 
 TITLE = CAPTION
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
@@ -60,6 +69,7 @@ KEYS = [
 ]
 # The sanitizer build runs a few rows only: one per layout.
 REDUCED = [row for i, row in enumerate(KEYS) if i in (1, 5, 6, 12, 15, 18, 20, 27)]
+ON_WINE = [row for row in KEYS if "altgr" not in row[3]]
 
 SPACE, RETURN = 65, 36
 
@@ -75,6 +85,10 @@ class KeyboardTest(unittest.TestCase):
         cls.x.close()
 
     def setUp(self):
+        self.start()
+
+    def start(self):
+        """The program afresh, on the US layout."""
         self.layout("us")
         self.proc = self.x.start_program([BIN])
         self.window = self.x.wait_for_window(TITLE, pid=self.proc.pid)
@@ -82,6 +96,9 @@ class KeyboardTest(unittest.TestCase):
         wait_for(lambda: self.board() == SOLVED, "the solved board on the screen")
 
     def tearDown(self):
+        self.stop()
+
+    def stop(self):
         if self.proc.poll() is None:
             self.proc.terminate()
             self.proc.wait(timeout=20)
@@ -106,10 +123,17 @@ class KeyboardTest(unittest.TestCase):
         self.x.click(left + x, top + y)
 
     def test_letter_keys_on_every_layout(self):
-        for layout, variant, keycode, modifiers, letter in (REDUCED if SANITIZED else KEYS):
+        rows = REDUCED if SANITIZED else ON_WINE if WINE else KEYS
+        current = ("us", "")
+        for layout, variant, keycode, modifiers, letter in rows:
             with self.subTest(layout=layout, variant=variant, keycode=keycode,
                               modifiers=modifiers, letter=letter):
-                self.layout(layout, variant)
+                if (layout, variant) != current:
+                    if WINE:
+                        self.stop()
+                        self.start()
+                    self.layout(layout, variant)
+                    current = (layout, variant)
                 key(self.x.d, keycode, modifiers)
                 if letter:
                     moved = press_letter(SOLVED, letter)
@@ -136,6 +160,14 @@ class KeyboardTest(unittest.TestCase):
         finally:
             xtest.fake_input(self.x.d, X.KeyRelease, 28)
             self.x.d.sync()
+
+    def test_alt_letter_then_a_letter_presses_both(self):
+        # Alt with Z, then T alone, no mouse in between: a menu mode entered when Alt is let
+        # go would swallow the T.
+        key(self.x.d, 52, ("alt",))
+        key(self.x.d, 28)
+        both = press_letter(press_letter(SOLVED, "Z"), "T")
+        self.show(both, "Z to jump right, then T to go down")
 
     def test_space_and_return_start_a_game_on_a_russian_keyboard(self):
         self.layout("ru")

@@ -194,6 +194,38 @@ class WindowTest(ProgramTest):
         geometry = self.window.get_geometry()
         self.assertEqual((geometry.width, geometry.height), client)
 
+    def test_a_maximised_start_opens_the_normal_window(self):
+        if not WINE:
+            self.skipTest("a shortcut's \"Run: Maximized\" is Windows' own")
+        self.close()
+        # As a shortcut set to "Run: Maximized" starts it: SW_SHOWMAXIMIZED in its start-up
+        # information. start.exe returns once the program runs; it is closed as a user would.
+        self.proc = self.x.start_program(["start", "/max", "/unix", BIN])  # for tearDown
+        window = self.x.wait_for_window(TITLE)
+        self.addCleanup(self.close_window, window)
+        self.left, self.top = self.x.root_position(window)
+        wait_for(lambda: self.tile_value(0) == 0, "the solved board")
+        geometry = window.get_geometry()
+        self.assertEqual((geometry.width, geometry.height),
+                         (layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT))
+        d = self.x.d
+        state = window.get_full_property(d.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+        names = {d.get_atom_name(a) for a in (state.value if state else [])}
+        self.assertNotIn("_NET_WM_STATE_MAXIMIZED_VERT", names)
+        self.assertNotIn("_NET_WM_STATE_MAXIMIZED_HORZ", names)
+
+    def close_window(self, window):
+        """Closes a window by its title bar's close button's message, and waits until it is gone."""
+        d = self.x.d
+        protocols = d.intern_atom("WM_PROTOCOLS")
+        close = xevent.ClientMessage(window=window, client_type=protocols,
+                                     data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime,
+                                                0, 0, 0]))
+        window.send_event(close)
+        d.sync()
+        wait_for(lambda: all(w.id != window.id for w in self.x.client_windows()),
+                 "the window to close")
+
     def test_opens_with_the_solved_board_and_clock_at_zero(self):
         self.assertEqual(self.board(), list(range(28)))
         # The message is hidden: its place shows the window's colour.

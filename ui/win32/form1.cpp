@@ -521,7 +521,7 @@ LRESULT Form1::handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_KEYUP:
     case WM_SYSKEYUP:
         // Alt let go after a letter: the system would enter its menu mode, as for Alt alone.
-        if (wParam == VK_MENU && m_altTaken) {
+        if ((wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU) && m_altTaken) {
             m_altTaken = false;
             return 0;
         }
