@@ -22,6 +22,7 @@ LABEL2 = tuple(_layout["label2"])  # "Congratulations!"
 LABEL1 = tuple(_layout["label1"])  # the credit line
 BACKGROUND = tuple(_layout["background"])  # (r, g, b)
 MESSAGE_RED = tuple(_layout["messageRed"])  # the clock and "Congratulations!"
+TICK_MS = _layout["tickMilliseconds"]  # the clock's period
 
 
 def centre(rect):

@@ -64,7 +64,7 @@ int main(int argc, char **argv) {
     rgb(out, kBackground);
     std::fputs(",\n  \"messageRed\": ", out);
     rgb(out, kMessageRed);
-    std::fputs("\n}\n", out);
+    std::fprintf(out, ",\n  \"tickMilliseconds\": %d\n}\n", kTickMilliseconds);
     if (std::ferror(out) || std::fclose(out) != 0) {
         std::perror(argv[1]);
         return 1;
