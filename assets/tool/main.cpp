@@ -1,6 +1,7 @@
 // Writes the icon files that are kept with the sources (the .ico, the PNG sizes for desktops)
 // and the contact sheet of all the pictures; with --tiles, the 28 pictures as PPM files for
-// tests that compare the screen. Run through the build's "assets" target.
+// tests that compare the screen; with --icon, the icon at one size as a PNG file (the page's
+// app icons). Run through the build's "assets" target.
 #include "fill.h"
 #include "layout.h"
 #include "pictures.h"
@@ -178,8 +179,13 @@ int main(int argc, char **argv) {
             ok = writePpm(dir + "/tile-" + std::to_string(v) + ".ppm", tilePicture(v, ratio));
         return ok ? 0 : 1;
     }
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        const int size = std::atoi(argv[2]);
+        return size > 0 && writePng(argv[3], iconImage(size)) ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SOURCE_DIR | --tiles DIR RATIO\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SOURCE_DIR | --tiles DIR RATIO | --icon SIZE FILE.png\n",
+                     argv[0]);
         return 2;
     }
     const std::string source = argv[1];

@@ -3,24 +3,20 @@ protocol, with the screen read back as screenshots.
 
 LEMVARO_SITE names the built page's folder (served from 127.0.0.1 for the test's run),
 LEMVARO_PICTURES the folder of reference pictures drawn by the assets tool (1/ and 2/, one PPM
-per picture), LEMVARO_LAYOUT the layout's numbers (see tests/e2e/layout.py). Run by CTest; by
-hand: LEMVARO_SITE=... LEMVARO_PICTURES=... LEMVARO_LAYOUT=... python3 -m unittest
+per picture), LEMVARO_ASSETS_TOOL the assets tool itself (run under LEMVARO_NODE for pictures
+at other ratios), LEMVARO_LAYOUT the layout's numbers (see tests/e2e/layout.py),
+LEMVARO_WEB_SOURCE the page's sources (ui/web) with the build's step that writes the service
+worker, run by LEMVARO_CMAKE, and LEMVARO_SITE_FILES the files that worker keeps. Run by CTest; by hand, with the same variables: python3 -m unittest
 """
-import base64
-import json
 import os
-import socket
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
-import urllib.request
 
-import trio
-from selenium import webdriver
-from trio_websocket import open_websocket_url
-from selenium.webdriver.chrome.service import Service
+from browser import ALT, CTRL, META, SHIFT, Browser
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -31,6 +27,8 @@ from solver import press, solve  # noqa: E402
 
 SITE = os.environ.get("LEMVARO_SITE", "")
 PICTURES = os.environ.get("LEMVARO_PICTURES", "")
+ASSETS_TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "")
+NODE = os.environ.get("LEMVARO_NODE", "/usr/bin/node")
 BG = layout.BACKGROUND
 RED = layout.MESSAGE_RED
 WIDTH, HEIGHT = layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT
@@ -43,6 +41,13 @@ OscillatorNode.prototype.start = function (...args) {
     window.__tones++;
     return start.apply(this, args);
 };
+"""
+# Notes every breach of the page's content security policy.
+NOTE_VIOLATIONS = """
+window.__violations = [];
+document.addEventListener('securitypolicyviolation', (event) => {
+    window.__violations.push(`${event.violatedDirective} ${event.blockedURI}`);
+});
 """
 # Notes whether the page prevented the default action of the last keydown: a listener on the
 # window hears the event after the page's own, on the document, has.
@@ -68,7 +73,7 @@ navigator.keyboard.getLayoutMap = async () => new Map(Object.entries({
 # font's size, the size the page's style asks for], in CSS pixels.
 CONTROL_TEXT = """
 const widest = arguments[0];
-return [...document.querySelectorAll('#Form1 > :not(canvas)')].map((el) => {
+return [...document.querySelectorAll('#Form1 > :not(canvas):not(.tile)')].map((el) => {
     const [hidden, text, size] = [el.hidden, el.textContent, el.style.fontSize];
     el.hidden = false;
     el.textContent = widest[el.id] || text;
@@ -84,113 +89,41 @@ return [...document.querySelectorAll('#Form1 > :not(canvas)')].map((el) => {
 """
 # The widest texts the controls show: the clock's last second, the others their own.
 WIDEST = {"jikan": "59:59"}
-# CDP's modifier bits.
-ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 
 
-def png_to_rgb(png):
-    """(width, height, RGB bytes) of a PNG, through ImageMagick."""
-    out = subprocess.run(["convert", "png:-", "-format", "%w %h\n", "-write", "info:-",
-                          "rgb:-"], input=png, stdout=subprocess.PIPE, check=True).stdout
-    size, pixels = out.split(b"\n", 1)
-    w, h = map(int, size.split())
-    return w, h, pixels
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-class Browser:
-    """Chromium with a fresh profile and the page's folder served on a port of 127.0.0.1."""
-
-    def __init__(self):
-        self.port = free_port()
-        self.server = subprocess.Popen(
-            [sys.executable, "-m", "http.server", str(self.port), "--bind", "127.0.0.1",
-             "--directory", SITE], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.profile = tempfile.TemporaryDirectory(prefix="lemvaro-chromium-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
-                     "--autoplay-policy=no-user-gesture-required",
-                     f"--user-data-dir={self.profile.name}"):
-            options.add_argument(flag)
-        try:
-            self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
-                                           options=options)
-        except Exception:
-            self.server.terminate()
-            raise
-        self.url = f"http://127.0.0.1:{self.port}/"
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:  # the server is up when it answers
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-                break
-            except OSError:
-                time.sleep(0.05)
-
-    def cdp(self, command, **params):
-        return self.driver.execute_cdp_cmd(command, params)
-
-    def reload_as_a_player(self, accept):
-        """Reloads the page as a script or a player would, through its own DevTools session
-        (chromium-driver would accept a beforeunload dialog by itself), answering the dialog,
-        if one opens, with `accept`. Returns the dialog's type, or None when none opened and
-        the page reloaded."""
-        address = self.driver.capabilities["goog:chromeOptions"]["debuggerAddress"]
-        with urllib.request.urlopen(f"http://{address}/json") as answer:
-            page = next(t for t in json.load(answer) if t["type"] == "page")
-
-        async def reload():
-            async with open_websocket_url(page["webSocketDebuggerUrl"]) as ws:
-                await ws.send_message(json.dumps({"id": 1, "method": "Page.enable"}))
-                await ws.send_message(json.dumps({
-                    "id": 2, "method": "Runtime.evaluate",
-                    "params": {"expression": "location.reload()"}}))
-                dialog = None
-                with trio.fail_after(10):
-                    while True:
-                        event = json.loads(await ws.get_message())
-                        method = event.get("method")
-                        if method == "Page.javascriptDialogOpening":
-                            dialog = event["params"]["type"]
-                            await ws.send_message(json.dumps({
-                                "id": 3, "method": "Page.handleJavaScriptDialog",
-                                "params": {"accept": accept}}))
-                        elif method == "Page.javascriptDialogClosed" and not accept:
-                            return dialog  # the page stays as it was
-                        elif method == "Page.loadEventFired":
-                            return dialog  # a new page
-        return trio.run(reload)
-
-    def close(self):
-        try:
-            self.driver.quit()
-        finally:
-            self.server.terminate()
-            self.server.wait(timeout=10)
-            self.profile.cleanup()
+def pictures_at(ratio, cache={}):
+    """The 28 pictures as RGB bytes drawn for a device pixel ratio: the build's references at
+    1 and 2, else drawn by the assets tool now."""
+    if ratio not in cache:
+        if ratio in (1, 2):
+            folder = os.path.join(PICTURES, str(ratio))
+            cache[ratio] = [read_ppm(os.path.join(folder, f"tile-{v}.ppm"))[2] for v in range(28)]
+        else:
+            with tempfile.TemporaryDirectory(prefix="lemvaro-pictures-") as folder:
+                subprocess.run([NODE, "--no-experimental-fetch", ASSETS_TOOL, "--tiles", folder,
+                                repr(ratio)], check=True)
+                cache[ratio] = [read_ppm(os.path.join(folder, f"tile-{v}.ppm"))[2]
+                                for v in range(28)]
+    return cache[ratio]
 
 
 class PageTest(unittest.TestCase):
     ratio = 1  # the device pixel ratio the page opens at
     scripts = ()  # run in the page before its own
     viewport = (641, 481)  # odd: centring puts the panel half a pixel off the grid
+    mobile = False  # a phone's or tablet's browser, with a touch screen
+    pitch = None  # device pixels per tile, where the panel is to grow or shrink
+    site = SITE
 
     @classmethod
     def setUpClass(cls):
-        cls.browser = Browser()
+        cls.browser = Browser(cls.site)
         cls.js = cls.browser.driver.execute_script
-        cls.pictures = {r: [read_ppm(os.path.join(PICTURES, str(r), f"tile-{v}.ppm"))[2]
-                            for v in range(28)] for r in (1, 2)}
-        for script in (COUNT_TONES, NOTE_PREVENTED) + cls.scripts:
+        for script in (COUNT_TONES, NOTE_PREVENTED, NOTE_VIOLATIONS) + cls.scripts:
             cls.browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)
+        if cls.mobile:
+            cls.browser.cdp("Emulation.setTouchEmulationEnabled", enabled=True,
+                            maxTouchPoints=5)
 
     @classmethod
     def tearDownClass(cls):
@@ -207,19 +140,25 @@ class PageTest(unittest.TestCase):
         self.place_panel()
 
     def place_panel(self):
-        """Finds the panel, which must be centred to within half a pixel, on whole pixels,
-        or stand at the page's left or top edge where it does not fit."""
+        """Finds the panel, which must be centred to within half a pixel, on whole pixels, or
+        stand at the page's left or top edge where it does not fit; its size the window's,
+        or a whole number of device pixels per tile where it grows."""
         rect = self.js("return document.getElementById('Form1').getBoundingClientRect().toJSON()")
         self.left, self.top = rect["left"], rect["top"]
-        self.assertEqual((rect["width"], rect["height"]), (WIDTH, HEIGHT))
-        self.assertLessEqual(abs(self.left - max(0, (self.viewport[0] - WIDTH) / 2)), 0.5)
-        self.assertLessEqual(abs(self.top - max(0, (self.viewport[1] - HEIGHT) / 2)), 0.5)
+        r = self.current_ratio
+        self.scale = self.pitch / (layout.TILES[0][2] * r) if self.pitch else 1
+        self.picture_ratio = self.pitch / layout.TILES[0][2] if self.pitch else r
+        width, height = WIDTH * self.scale, HEIGHT * self.scale
+        self.assertAlmostEqual(rect["width"], width, delta=1 / 64)
+        self.assertAlmostEqual(rect["height"], height, delta=1 / 64)
+        self.assertLessEqual(abs(self.left - max(0, (self.viewport[0] - width) / 2)), 0.5)
+        self.assertLessEqual(abs(self.top - max(0, (self.viewport[1] - height) / 2)), 0.5)
         self.assertEqual((self.left, self.top), (round(self.left), round(self.top)))
 
     def set_ratio(self, ratio):
         self.current_ratio = ratio
         self.browser.cdp("Emulation.setDeviceMetricsOverride", width=self.viewport[0],
-                         height=self.viewport[1], deviceScaleFactor=ratio, mobile=False)
+                         height=self.viewport[1], deviceScaleFactor=ratio, mobile=self.mobile)
         # Headless Chromium hands the new ratio to the page (media queries, devicePixelRatio's
         # change) only when it next syncs the screen's properties, which a clipped screenshot
         # does at once.
@@ -230,15 +169,14 @@ class PageTest(unittest.TestCase):
     # Reading the screen.
     def screenshot(self):
         """(width, RGB bytes) of the whole viewport in device pixels."""
-        shot = self.browser.cdp("Page.captureScreenshot", format="png")
-        w, _, rgb = png_to_rgb(base64.b64decode(shot["data"]))
+        w, _, rgb = self.browser.screenshot()
         return w, rgb
 
     def cut(self, shot, rect):
         """The RGB bytes of a rectangle (left, top, width, height) of the panel, in device
         pixels, from a screenshot. (A clipped screenshot would round to whole CSS pixels.)"""
         sw, rgb = shot
-        x, y, w, h = rect
+        x, y, w, h = (n * self.scale for n in rect)
         r = self.current_ratio
         x0, y0 = round((self.left + x) * r), round((self.top + y) * r)
         w, h = round(w * r), round(h * r)
@@ -252,12 +190,25 @@ class PageTest(unittest.TestCase):
                 for j in range(len(rgb) // (w * 3))]
 
     def board(self):
-        """The picture each tile shows (None for no picture), read off the screen."""
+        """The picture each tile shows (None for no picture), read off the screen: tile k
+        at its place in the board's canvas (on whole device pixels, within half of one of
+        where the layout has it), the canvas a tile's size in device pixels per tile."""
         shot = self.screenshot()
-        pictures = self.pictures[self.current_ratio]
+        pictures = pictures_at(self.picture_ratio)
+        r, pitch = self.current_ratio, layout.TILES[0][2]
+        corner = self.js("return document.getElementById('board').getBoundingClientRect()"
+                         ".toJSON()")
+        x0, y0 = round(corner["left"] * r), round(corner["top"] * r)
+        side = round(pitch * self.picture_ratio)
+        self.assertLessEqual(abs(x0 - (self.left + layout.TILES[0][0] * self.scale) * r), 0.5)
+        self.assertLessEqual(abs(y0 - (self.top + layout.TILES[0][1] * self.scale) * r), 0.5)
         values = []
-        for rect in layout.TILES:
-            tile = self.cut(shot, rect)[1]
+        for k, (x, y, _, _) in enumerate(layout.TILES):
+            left = x0 + (x - layout.TILES[0][0]) // pitch * side
+            top = y0 + (y - layout.TILES[0][1]) // pitch * side
+            tile = b"".join(shot[1][((top + j) * shot[0] + left) * 3:
+                                    ((top + j) * shot[0] + left + side) * 3]
+                            for j in range(side))
             values.append(next((v for v, p in enumerate(pictures) if p == tile), None))
         return values
 
@@ -278,7 +229,7 @@ class PageTest(unittest.TestCase):
     # Real input.
     def centre_of(self, k):
         x, y = layout.centre(layout.TILES[k])
-        return self.left + x, self.top + y
+        return self.left + x * self.scale, self.top + y * self.scale
 
     def click(self, x, y, button="left"):
         for kind in ("mousePressed", "mouseReleased"):
@@ -324,7 +275,7 @@ class PageTest(unittest.TestCase):
 
     def start(self):
         x, y = layout.centre(layout.COMMAND1)
-        self.click(self.left + x, self.top + y)
+        self.click(self.left + x * self.scale, self.top + y * self.scale)
         wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
 
 
@@ -359,6 +310,35 @@ class PageAt1xTest(PageTest):
         self.assertEqual(self.js("return document.getElementById('jikan').getAttribute('role')"),
                          "timer")
 
+    def test_installable_as_an_app(self):
+        self.assertEqual(self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"],
+                         [])
+        manifest = self.js("return fetch(document.querySelector('link[rel=manifest]').href)"
+                           ".then((r) => r.json())")
+        colour = "#%02x%02x%02x" % BG
+        self.assertEqual((manifest["name"], manifest["short_name"], manifest["display"]),
+                         (layout.CAPTION.strip(), "Lemvaro", "standalone"))
+        self.assertEqual((manifest["background_color"], manifest["theme_color"]),
+                         (colour, colour))
+        # Each icon a PNG of its stated size.
+        icons = self.js("""return Promise.all(arguments[0].map(async (icon) => {
+            const picture = await createImageBitmap(await (await fetch(icon.src)).blob());
+            return [icon.sizes, `${picture.width}x${picture.height}`];
+        }));""", manifest["icons"])
+        self.assertEqual(sorted(icons), [["192x192", "192x192"], ["512x512", "512x512"]])
+        # The policy: scripts and WebAssembly from the page's own origin, no inline script.
+        policy = self.js("return document.querySelector("
+                         "'meta[http-equiv=Content-Security-Policy]').content")
+        self.assertIn("default-src 'self'", policy)
+        self.assertIn("script-src 'self' 'wasm-unsafe-eval';", policy)
+        self.assertNotIn("unsafe-inline", policy)
+        self.assertFalse(self.js("""const script = document.createElement('script');
+            script.textContent = 'window.__inline = true';
+            document.head.append(script);
+            return window.__inline === true;"""))
+        wait_for(lambda: self.js("return window.__violations").count(
+            "script-src-elem inline") == 1, "the inline script reported")
+
     def test_text_keeps_the_asked_size_where_it_fits(self):
         controls = self.js(CONTROL_TEXT, WIDEST)
         self.assertEqual(len(controls), 4)
@@ -380,17 +360,20 @@ class PageAt1xTest(PageTest):
         self.touch_cell(26)
         wait_for(lambda: self.board() == SOLVED, "T to come back up")
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
-        # A double click is two presses: Z jumps right and back.
-        x, y = self.centre_of(25)
-        for count in (1, 2):
+        # A double click is two presses: the second, reported as a double click, moves
+        # another tile than the first, to a board neither press makes alone.
+        first, second = 25, 24  # Z jumps right; then Y, now beside the slab, follows it
+        board = press(press(SOLVED, first), second)
+        self.assertNotIn(board, (SOLVED, press(SOLVED, first), press(SOLVED, second)))
+        for count, k in ((1, first), (2, second)):
+            x, y = self.centre_of(k)
             for kind in ("mousePressed", "mouseReleased"):
                 self.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y,
                                  button="left", clickCount=count)
-            x, y = self.centre_of(27)
-        self.assertEqual(self.board(), SOLVED)
+        wait_for(lambda: self.board() == board, "both presses of the double click")
         # A press on the panel outside the tiles does nothing.
         self.click(self.left + 20, self.top + 100)
-        self.assertEqual(self.board(), SOLVED)
+        self.fence(board, "a press outside the tiles")
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
 
     def test_keys_by_the_letter_they_type_or_their_place(self):
@@ -464,7 +447,7 @@ class PageAt1xTest(PageTest):
         self.start()
         shuffled = self.board()
         self.assertEqual(self.browser.reload_as_a_player(accept=False), "beforeunload")
-        self.assertEqual(self.board(), shuffled)  # the page stayed, with its game
+        self.fence(shuffled, "the page staying with its game")
         self.assertEqual(self.browser.reload_as_a_player(accept=True), "beforeunload")
         self.wait_for_the_page()
         self.assertEqual(self.board(), SOLVED)
@@ -491,14 +474,19 @@ class PageAt1xTest(PageTest):
         message = self.grab(layout.LABEL2)
         self.assertGreater(sum(p == RED for row in message for p in row), 50)
         self.assertEqual(self.js("return window.__tones"), 1)
+        # A tick and a half of the page's own time later, the clock still shows the same.
         stopped = self.clock()
-        time.sleep(1.5)
+        since = self.js("return performance.now()")
+        wait_for(lambda: self.js("return performance.now()") - since > 1.5 * layout.TICK_MS,
+                 "a tick and a half", timeout=3 * layout.TICK_MS / 1000)
         self.assertEqual(self.clock(), stopped)
         # Letters still move tiles after the game; a press back into order beeps no more.
         self.key("z", "KeyZ", 90, "z")
         self.key("z", "KeyZ", 90, "z")
         wait_for(lambda: self.board() == SOLVED, "Z to jump right and back")
         self.assertEqual(self.js("return window.__tones"), 1)
+        # The whole game ran within the page's content security policy.
+        self.assertEqual(self.js("return window.__violations"), [])
         # With the game over, leaving asks nothing.
         self.assertIsNone(self.browser.reload_as_a_player(accept=True))
 
@@ -543,6 +531,126 @@ class PageOnASmallScreenTest(PageTest):
                          "return [r.right <= page.clientWidth, r.bottom <= page.clientHeight,"
                          "        r.left < 0, r.top < 0]")
         self.assertEqual(corner, [True, True, True, True])
+
+
+class PageOnATouchScreen:
+    """The panel grows with a finger's screen, its tiles drawn anew for the device pixels a
+    tile covers; the game plays by touch, and no gesture moves or reloads the page."""
+
+    def test_panel_fills_the_screen_with_sharp_tiles_and_plays_by_touch(self):
+        self.assertTrue(self.js("return matchMedia('(pointer: coarse)').matches"))
+        w, h = WIDTH * self.scale, HEIGHT * self.scale
+        # It fills the width or the height, as far as whole device pixels per tile allow.
+        gap = min(self.viewport[0] - w, self.viewport[1] - h)
+        self.assertGreaterEqual(gap, 0)
+        self.assertLess(gap, max(WIDTH, HEIGHT) / (layout.TILES[0][2] * self.current_ratio))
+        self.assertEqual(self.board(), SOLVED)  # each tile exactly the picture at this ratio
+        # Fonts grow with the panel.
+        self.assertEqual(self.js("return parseFloat(getComputedStyle("
+                                 "document.getElementById('Command1')).fontSize)"),
+                         round(29 * self.scale))
+        self.touch_cell(25)
+        wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right by touch")
+        # Two quick taps side by side are two presses, and no zoom.
+        board = press(press(self.board(), 24), 23)
+        self.touch_cell(24)
+        self.touch_cell(23)
+        wait_for(lambda: self.board() == board, "two quick taps to press twice")
+        self.assertEqual(self.js("return visualViewport.scale"), 1)
+        # A finger pulled down from the top, or swept across, neither scrolls nor reloads:
+        # the same page still plays on.
+        self.js("window.__same = true")
+        x, y = self.centre_of(3)
+        for dx, dy in ((0, 300), (-200, 0), (0, -300)):
+            self.browser.cdp("Input.synthesizeScrollGesture", x=x, y=y, xDistance=dx,
+                             yDistance=dy, gestureSourceType="touch", speed=2000)
+        board = self.fence(board, "the swipes")
+        self.assertEqual(self.js("return [window.__same, scrollX, scrollY, visualViewport.scale]"),
+                         [True, 0, 0, 1])
+        self.start()
+        self.assertEqual(self.js("return window.__violations"), [])
+
+
+class PageOnAPhoneTest(PageOnATouchScreen, PageTest):
+    viewport = (390, 844)
+    ratio = 3
+    mobile = True
+    pitch = 130  # 36 layout pixels at 390 / 324 of the window, 3 device pixels each
+
+
+class PageOnALandscapeTabletTest(PageOnATouchScreen, PageTest):
+    viewport = (960, 540)
+    ratio = 2
+    mobile = True
+    pitch = 130  # 36 layout pixels at 540 / 298 of the window, 2 device pixels each
+
+
+class PageOfflineTest(PageTest):
+    """The page's files are kept by its service worker: without the network it opens and
+    plays; a new build replaces them, whole."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory(prefix="lemvaro-site-")
+        cls.site = os.path.join(cls.folder.name, "site")
+        shutil.copytree(SITE, cls.site)
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.folder.cleanup()
+
+    def rebuild(self, title):
+        """The page built again with another title: index.html changed, and the service
+        worker written anew by the build's own step. Returns the new build's name."""
+        index = os.path.join(self.site, "index.html")
+        with open(index, encoding="utf-8") as f:
+            html = f.read()
+        with open(index, "w", encoding="utf-8") as f:
+            f.write(re.sub("<title>.*</title>", f"<title>{title}</title>", html))
+        source = os.environ["LEMVARO_WEB_SOURCE"]
+        subprocess.run([os.environ["LEMVARO_CMAKE"], f"-DSITE={self.site}",
+                        f"-DTEMPLATE={source}/sw.js.in",
+                        f"-DFILES={os.environ['LEMVARO_SITE_FILES']}",
+                        "-P", f"{source}/service-worker.cmake"], check=True)
+        with open(os.path.join(self.site, "sw.js"), encoding="utf-8") as f:
+            return re.search(r"const BUILD = '(\w+)'", f.read()).group(1)
+
+    def kept_builds(self):
+        return self.js("return caches.keys()")
+
+    def offline_reload(self):
+        self.browser.set_offline(True)
+        try:
+            self.browser.driver.get(self.browser.url)
+            self.wait_for_the_page()
+            self.assertEqual(self.board(), SOLVED)
+            self.start()
+            board = self.fence(self.board(), "a press without the network")
+            return self.js("return document.querySelector('title').textContent"), board
+        finally:
+            self.browser.set_offline(False)
+
+    def test_plays_offline_and_a_new_build_replaces_the_old(self):
+        with open(os.path.join(self.site, "sw.js"), encoding="utf-8") as f:
+            first = re.search(r"const BUILD = '(\w+)'", f.read()).group(1)
+        wait_for(lambda: self.js("return !!navigator.serviceWorker.controller"),
+                 "the service worker to take the page")
+        wait_for(lambda: self.kept_builds() == [f"lemvaro-{first}"], "the files kept")
+        title, _ = self.offline_reload()
+        self.assertEqual(title, layout.CAPTION)
+        self.assertEqual(self.js("return window.__violations"), [])
+        # Back online, a new build: the next load shows it, and its worker keeps it instead.
+        second = self.rebuild(" Lemvaro, rebuilt")
+        self.assertNotEqual(second, first)
+        self.browser.driver.get(self.browser.url)
+        self.wait_for_the_page()
+        self.assertEqual(self.js("return document.querySelector('title').textContent"),
+                         " Lemvaro, rebuilt")
+        wait_for(lambda: self.kept_builds() == [f"lemvaro-{second}"], "the new build kept")
+        title, _ = self.offline_reload()
+        self.assertEqual(title, " Lemvaro, rebuilt")
 
 
 class PageAt2xTest(PageTest):

@@ -1,30 +1,33 @@
 // The page's export table: the functions of the WebAssembly module that the page's script
-// (lemvaro.js) calls, one for each event it hands on, plus the tile pictures as RGBA bytes
-// for a canvas.
+// (lemvaro.js) calls, one for each event it hands on.
 
 #include "form1.h"
 #include "keys.h"
-#include "pictures.h"
 
 #include <emscripten/emscripten.h>
-
-#include <cstdint>
-#include <vector>
 
 namespace {
 
 lemvaro::Form1 *form = nullptr; // the page's Form1, made when the page loads; lives as long
 
-std::vector<std::uint8_t> rgba; // the last picture asked for, in a canvas's byte order
-int side = 0;                   // its width and height in device pixels
+lemvaro::Form1 &theForm() {
+    if (!form)
+        form = new lemvaro::Form1;
+    return *form;
+}
 
 } // namespace
 
 extern "C" {
 
+// The viewport: its size in CSS pixels, its device pixel ratio, and 1 when the primary
+// pointer is a finger. First called before Form_Load.
+EMSCRIPTEN_KEEPALIVE void Form_Resize(double width, double height, double ratio, int coarse) {
+    theForm().Form_Resize(width, height, ratio, coarse != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void Form_Load() {
-    form = new lemvaro::Form1;
-    form->Form_Load();
+    theForm().Form_Load();
 }
 
 EMSCRIPTEN_KEEPALIVE void tile_MouseDown(int Index) {
@@ -54,34 +57,14 @@ EMSCRIPTEN_KEEPALIVE void keyboardLayout(const char *entries) {
     form->setKeyboardLayout(entries);
 }
 
-// The page drew its pictures anew, or its fonts changed.
-EMSCRIPTEN_KEEPALIVE void redraw() {
-    form->redraw();
+// A face arrived or went.
+EMSCRIPTEN_KEEPALIVE void fontsChanged() {
+    form->fontsChanged();
 }
 
 // 1 while a game is running: leaving the page would lose it.
 EMSCRIPTEN_KEEPALIVE int gameRunning() {
     return form && form->gameRunning() ? 1 : 0;
-}
-
-// Picture v drawn for a device pixel ratio: the address of its RGBA bytes, top row first;
-// pictureSide() tells its width and height.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t *picture(int v, double ratio) {
-    const lemvaro::Image image = lemvaro::tilePicture(v, ratio);
-    side = image.width;
-    rgba.resize(image.pixels.size() * 4);
-    std::uint8_t *out = rgba.data();
-    for (const std::uint32_t p : image.pixels) {
-        *out++ = static_cast<std::uint8_t>(p >> 16);
-        *out++ = static_cast<std::uint8_t>(p >> 8);
-        *out++ = static_cast<std::uint8_t>(p);
-        *out++ = static_cast<std::uint8_t>(p >> 24);
-    }
-    return rgba.data();
-}
-
-EMSCRIPTEN_KEEPALIVE int pictureSide() {
-    return side;
 }
 
 } // extern "C"

@@ -1,26 +1,37 @@
 #include "form1.h"
 
+#include "css.h"
 #include "layout.h"
+#include "pictures.h"
 #include "textfit.h"
 
 #include <emscripten/emscripten.h>
 
-#include <array>
-
 namespace {
 
-// The page's side of the screen calls: lemvaro.js gives the module a `view` object.
-EM_JS(void, jsShowTilePicture, (int cell, int picture, const char *name),
-      { Module.view.showTilePicture(cell, picture, UTF8ToString(name)); });
-EM_JS(void, jsSetTileVisible, (int cell, int visible),
-      { Module.view.setTileVisible(cell, !!visible); });
+// The page's side of the screen calls: lemvaro.js gives the module a `view` object. Places on
+// the board's canvas are device pixels; every other place and size is CSS pixels.
+// The board's canvas has `boardWidth` x `boardHeight` pixels, each a device pixel at `ratio`.
+EM_JS(void, jsPlacePanel,
+      (double left, double top, double scale, double boardLeft, double boardTop, int boardWidth,
+       int boardHeight, double ratio),
+      {
+          Module.view.placePanel(left, top, scale, boardLeft, boardTop, boardWidth, boardHeight,
+                                 ratio);
+      });
+EM_JS(void, jsSetPicture, (int picture, const void *rgba, int side),
+      { Module.view.setPicture(picture, rgba, side); });
+EM_JS(void, jsShowTilePicture, (int cell, int picture, int x, int y, const char *name),
+      { Module.view.showTilePicture(cell, picture, x, y, UTF8ToString(name)); });
+EM_JS(void, jsSetTileVisible, (int cell, int visible, int x, int y, int side),
+      { Module.view.setTileVisible(cell, !!visible, x, y, side); });
 EM_JS(void, jsSetClockText, (const char *text), { Module.view.setClockText(UTF8ToString(text)); });
 EM_JS(void, jsSetMessageVisible, (int visible), { Module.view.setMessageVisible(!!visible); });
 EM_JS(void, jsScheduleTick, (int milliseconds), { Module.view.scheduleTick(milliseconds); });
 EM_JS(void, jsBeep, (), { Module.view.beep(); });
-// The width in CSS pixels of `text` in the font of element `id` at `pixels` CSS pixels.
-EM_JS(double, jsTextWidth, (const char *id, const char *text, int pixels),
-      { return Module.view.textWidth(UTF8ToString(id), UTF8ToString(text), pixels); });
+// The width in CSS pixels of `text` in the CSS font `font`.
+EM_JS(double, jsTextWidth, (const char *font, const char *text),
+      { return Module.view.textWidth(UTF8ToString(font), UTF8ToString(text)); });
 EM_JS(void, jsSetFontPixels, (const char *id, int pixels),
       { Module.view.setFontPixels(UTF8ToString(id), pixels); });
 
@@ -28,13 +39,49 @@ EM_JS(void, jsSetFontPixels, (const char *id, int pixels),
 
 namespace lemvaro {
 
-Form1::Form1() : m_middle(*this) {}
+Form1::Form1() : m_middle(*this) {
+    m_visible.fill(true);
+}
 
 void Form1::Form_Load() {
-    // The page stands the controls and the tiles where the layout puts them; what is left is
-    // the fonts, the game and the pictures.
+    // The page stands the controls where the layout puts them, and Form_Resize has placed the
+    // panel; what is left is the fonts, the game and the pictures.
+    m_loaded = true;
     fitText();
     m_middle.Form_Load();
+}
+
+void Form1::Form_Resize(double width, double height, double ratio, bool coarse) {
+    const web::Panel panel = web::panelIn(width, height, ratio, coarse);
+    const bool rescaled = panel.scale != m_panel.scale;
+    m_panel = panel;
+    jsPlacePanel(panel.left, panel.top, panel.scale, panel.boardLeft, panel.boardTop,
+                 panel.pitch * layout::kBoardColumns,
+                 panel.pitch * kCellCount / layout::kBoardColumns,
+                 ratio); // which clears the board
+    if (panel.pictureRatio != m_picturesDrawnFor)
+        drawPictures();
+    if (!m_loaded)
+        return;
+    if (rescaled)
+        fitText();
+    m_middle.redrawTiles();
+}
+
+void Form1::drawPictures() {
+    for (int v = 0; v < kCellCount; ++v) {
+        const Image image = tilePicture(v, m_panel.pictureRatio);
+        m_rgba.resize(image.pixels.size() * 4);
+        std::uint8_t *out = m_rgba.data();
+        for (const std::uint32_t p : image.pixels) {
+            *out++ = static_cast<std::uint8_t>(p >> 16);
+            *out++ = static_cast<std::uint8_t>(p >> 8);
+            *out++ = static_cast<std::uint8_t>(p);
+            *out++ = static_cast<std::uint8_t>(p >> 24);
+        }
+        jsSetPicture(v, m_rgba.data(), image.width);
+    }
+    m_picturesDrawnFor = m_panel.pictureRatio;
 }
 
 void Form1::tile_MouseDown(int Index) {
@@ -47,66 +94,41 @@ void Form1::Command1_Click(double now) {
 
 bool Form1::Command1_KeyDown(std::string_view key, std::string_view code, unsigned modifiers,
                              bool repeat, double now) {
-    keys::KeyEvent event;
-    // The browser's `key` is what the key types with the Shift state at hand; a letter's case
-    // makes no difference to what it means, and Shift changes no other key the game uses.
-    event.character = keys::characterOfKeyName(key);
-    event.usLetter = keys::usLetterOfCode(code);
-    event.layout = m_layout;
-    event.modifiers = modifiers;
-    event.repeat = repeat;
-    return m_middle.Command1_KeyDown(event, now);
+    return m_middle.Command1_KeyDown(web::keyEventOf(key, code, modifiers, repeat, m_layout), now);
 }
 
 void Form1::Timer1_Timer(double now) {
     m_middle.Timer1_Timer(now);
 }
 
-void Form1::setKeyboardLayout(std::string_view entries) {
-    std::array<char32_t, 26> typed{};
-    int found = 0;
-    while (!entries.empty()) {
-        const std::size_t end = entries.find('\n');
-        const std::string_view line = entries.substr(0, end);
-        entries = end == std::string_view::npos ? std::string_view() : entries.substr(end + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            continue;
-        const int letter = keys::usLetterOfCode(line.substr(0, tab));
-        if (letter == keys::kNoLetter)
-            continue;
-        typed[static_cast<std::size_t>(letter - 'A')] =
-            keys::characterOfKeyName(line.substr(tab + 1));
-        ++found;
-    }
-    // The map is the layout of the moment it was asked for, and the browser tells no switch
-    // between layouts that may follow. It is trusted only where it says the letter keys type
-    // another script: on a Latin layout the unknown layout's rule gives the same letters, and
-    // it stays right for a player who switches to Russian after the map was read.
-    m_layout = found == 26 && keys::layoutOf(typed) == keys::Layout::Other ? keys::Layout::Other
-                                                                           : keys::Layout::Unknown;
-}
-
-void Form1::redraw() {
-    fitText();
-    m_middle.redrawTiles();
-}
-
 void Form1::fitText() {
     for (const layout::Control &control : layout::kControls) {
-        const int pixels = fittedFontPixels(control, 1.0, [&](int size) {
-            return jsTextWidth(control.name, control.fitText, size);
+        const int pixels = fittedFontPixels(control, m_panel.scale, [&](int size) {
+            return jsTextWidth(web::cssFont(control, size).c_str(), control.fitText);
         });
         jsSetFontPixels(control.name, pixels);
     }
 }
 
-void Form1::showTilePicture(int cell, int picture, const std::string &name) {
-    jsShowTilePicture(cell, picture, name.c_str());
+void Form1::drawTile(int cell) {
+    const int column = cell % layout::kBoardColumns, row = cell / layout::kBoardColumns;
+    const int x = column * m_panel.pitch, y = row * m_panel.pitch;
+    const int picture = m_picture[static_cast<std::size_t>(cell)];
+    jsShowTilePicture(cell, picture, x, y, Middle::tileName(picture).c_str());
+}
+
+void Form1::showTilePicture(int cell, int picture, const std::string &) {
+    m_picture[static_cast<std::size_t>(cell)] = picture;
+    drawTile(cell);
 }
 
 void Form1::setTileVisible(int cell, bool visible) {
-    jsSetTileVisible(cell, visible);
+    m_visible[static_cast<std::size_t>(cell)] = visible;
+    const int column = cell % layout::kBoardColumns, row = cell / layout::kBoardColumns;
+    // A hidden tile's place on the board shows the panel; shown again, its picture.
+    jsSetTileVisible(cell, visible, column * m_panel.pitch, row * m_panel.pitch, m_panel.pitch);
+    if (visible)
+        drawTile(cell);
 }
 
 void Form1::setClockText(const std::string &text) {

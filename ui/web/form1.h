@@ -2,22 +2,31 @@
 
 #include "keys.h"
 #include "middle.h"
+#include "pageevents.h"
 #include "screen.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace lemvaro {
 
 // The game's window as a web page: the panel with the board, the start button, the clock and
 // the completion message. It hands the page's events to the game's middle, fills in a key's
-// description from what the browser reports, and carries out the middle's screen calls on the
-// page's elements through the page's script (lemvaro.js).
+// description from what the browser reports, decides where the panel stands and how big it is
+// drawn, and carries out the middle's screen calls on the page's elements through the page's
+// script (lemvaro.js). The board is one canvas; tile(k) is the element over cell k that takes
+// its presses and carries its name.
 class Form1 final : public Screen {
   public:
     Form1();
 
     // The page's events, by the handlers' names. Times are the page's performance.now().
     void Form_Load();
+    // The viewport as it is when the page loads and whenever it changes: its size in CSS
+    // pixels, its device pixel ratio, and whether the primary pointer is a finger.
+    void Form_Resize(double width, double height, double ratio, bool coarse);
     void tile_MouseDown(int Index);
     void Command1_Click(double now);
     // `key` and `code` are the KeyboardEvent's own strings. True: the browser's own handling
@@ -27,10 +36,9 @@ class Form1 final : public Screen {
     void Timer1_Timer(double now);
 
     // The browser's keyboard layout map, as lines of "code<TAB>key".
-    void setKeyboardLayout(std::string_view entries);
-    // The page drew its pictures anew (another pixel ratio) or its fonts changed: every tile
-    // is drawn again and the labels' fonts fitted again.
-    void redraw();
+    void setKeyboardLayout(std::string_view entries) { m_layout = web::layoutOfMap(entries); }
+    // A face arrived or went: the labels' fonts are fitted again.
+    void fontsChanged() { fitText(); }
     // Leaving the page now would lose a game in progress.
     bool gameRunning() const { return m_middle.gameRunning(); }
 
@@ -42,10 +50,18 @@ class Form1 final : public Screen {
     void scheduleTick(int milliseconds) override;
     void beep() override;
 
-    void fitText(); // every control's font as big as the layout asks, or as fits
+    void drawPictures(); // abc: the 28 pictures at the panel's ratio, handed to the page
+    void fitText();      // every control's font as big as the layout asks, or as fits
+    void drawTile(int cell);
 
     Middle m_middle;
     keys::Layout m_layout = keys::Layout::Unknown;
+    web::Panel m_panel;
+    double m_picturesDrawnFor = 0; // the ratio the page's pictures are drawn for; 0 none
+    bool m_loaded = false;
+    std::array<int, 28> m_picture{};  // the picture each tile shows
+    std::array<bool, 28> m_visible{}; // whether each tile is shown
+    std::vector<std::uint8_t> m_rgba; // a picture in a canvas's byte order, for the page
 };
 
 } // namespace lemvaro

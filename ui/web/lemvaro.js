@@ -1,15 +1,17 @@
-// The page's front end: hands the page's events to the game (lemvaro-core.wasm) and carries
-// out what it asks of the page's elements. Every rule of the game is in the core: which
-// letter a key means, what a held key does, how the clock counts, what a tile is called.
-import createCore from './lemvaro-core.js';
+// The page's front end: hands the page's events to the game (lemvaro.wasm) and carries out
+// what it asks of the page's elements. Every rule of the game is in the core: which letter a
+// key means, what a held key does, how the clock counts, what a tile is called, where the
+// panel stands and how big it is drawn. The build appends it to the core's loader, which
+// defines createCore, in one module: the page's lemvaro.js.
 
 const form1 = document.getElementById('Form1');
 const Command1 = document.getElementById('Command1'); // "start"; holds the keyboard focus
 const jikan = document.getElementById('jikan'); // the clock
 const Label2 = document.getElementById('Label2'); // "Congratulations!"
-const tile = [...form1.querySelectorAll('.tile')]; // tile(k) shows cell k
+const board = document.getElementById('board').getContext('2d'); // the tiles' pictures
+const tile = [...form1.querySelectorAll('.tile')]; // tile(k): cell k's presses and name
 
-let abc = []; // abc(v): picture v as pixels for the current device pixel ratio
+const abc = []; // abc(v): picture v as pixels, drawn by the core
 
 // The tick the core asked for: one at a time, with the page's monotonic time.
 let timer = 0;
@@ -44,22 +46,37 @@ function beep() {
     tone.stop(t + 0.15);
 }
 
-// Text is measured in the font an element has, at another pixel size.
+// Text is measured in a font the core names.
 const measure = document.createElement('canvas').getContext('2d');
 
 const view = {
-    showTilePicture(k, v, name) {
-        tile[k].getContext('2d').putImageData(abc[v], 0, 0);
+    placePanel(left, top, scale, boardLeft, boardTop, width, height, ratio) {
+        form1.style.left = `${left}px`;
+        form1.style.top = `${top}px`;
+        form1.style.setProperty('--s', scale);
+        board.canvas.style.transform = `translate(${boardLeft}px, ${boardTop}px) scale(${1 / ratio})`;
+        board.canvas.width = width; // which clears it
+        board.canvas.height = height;
+    },
+    setPicture(v, address, side) {
+        const bytes = new Uint8ClampedArray(core.HEAPU8.buffer, address, side * side * 4);
+        abc[v] = new ImageData(bytes.slice(), side, side);
+    },
+    showTilePicture(k, v, x, y, name) {
+        board.putImageData(abc[v], x, y);
         tile[k].setAttribute('aria-label', name);
     },
-    setTileVisible(k, visible) { tile[k].style.visibility = visible ? '' : 'hidden'; },
+    setTileVisible(k, visible, x, y, side) {
+        tile[k].style.visibility = visible ? '' : 'hidden';
+        if (!visible)
+            board.clearRect(x, y, side, side);
+    },
     setClockText(text) { jikan.textContent = text; },
     setMessageVisible(visible) { Label2.hidden = !visible; },
     scheduleTick,
     beep,
-    textWidth(id, text, pixels) {
-        const style = getComputedStyle(document.getElementById(id));
-        measure.font = `${style.fontStyle} ${style.fontWeight} ${pixels}px ${style.fontFamily}`;
+    textWidth(font, text) {
+        measure.font = font;
         return measure.measureText(text).width;
     },
     setFontPixels(id, pixels) { document.getElementById(id).style.fontSize = `${pixels}px`; },
@@ -67,44 +84,20 @@ const view = {
 
 const core = await createCore({ view });
 
-// The panel centred in the viewport on whole pixels, where the browser would otherwise
-// round each tile's half-pixel place on its own; at the top left where it does not fit, the
-// page scrolling to the rest. (The page's style places it so before this runs.)
-function centre() {
-    const half = (room) => `${Math.max(0, Math.round(room / 2))}px`;
-    const page = document.documentElement;
-    form1.style.left = half(page.clientWidth - form1.offsetWidth);
-    form1.style.top = half(page.clientHeight - form1.offsetHeight);
-}
-addEventListener('resize', () => {
-    centre();
-    if ((window.devicePixelRatio || 1) !== drawnFor)
-        drawPictures(); // a zoom also resizes the viewport
-});
-
-// The pictures, drawn by the core for the screen's device pixel ratio, and drawn again
-// when the ratio changes (zoom, a move to another screen).
-function drawPictures() {
+// The viewport, whenever it changes (a resize, a zoom, a turn of the phone, a move to
+// another screen): the core places the panel and draws its pictures for it.
+const coarse = matchMedia('(pointer: coarse)');
+let ratioQuery = null; // kept, so that it keeps listening
+function resize() {
     const ratio = window.devicePixelRatio || 1;
-    abc = [];
-    for (let v = 0; v < tile.length; v++) {
-        const address = core._picture(v, ratio);
-        const side = core._pictureSide();
-        const bytes = new Uint8ClampedArray(core.HEAPU8.buffer, address, side * side * 4);
-        abc.push(new ImageData(bytes.slice(), side, side));
-    }
-    for (const t of tile)
-        t.width = t.height = abc[0].width; // which clears them: the core draws them again
-    if (drawnFor)
-        core._redraw();
-    drawnFor = ratio;
-    ratioQuery = matchMedia(`(resolution: ${ratio}dppx)`); // kept, so that it keeps listening
-    ratioQuery.addEventListener('change', drawPictures, { once: true });
+    core._Form_Resize(innerWidth, innerHeight, ratio, coarse.matches);
+    ratioQuery?.removeEventListener('change', resize);
+    ratioQuery = matchMedia(`(resolution: ${ratio}dppx)`);
+    ratioQuery.addEventListener('change', resize);
 }
-let drawnFor = 0; // the ratio the pictures are drawn for
-let ratioQuery = null;
-centre();
-drawPictures();
+addEventListener('resize', resize);
+coarse.addEventListener('change', resize);
+resize();
 
 // The keyboard layout, where the browser tells it, for the core to judge what a key means;
 // asked again whenever the page comes back, as the player may have switched layouts.
@@ -156,11 +149,15 @@ addEventListener('beforeunload', (event) => {
 });
 // A face that arrives after the page has loaded is another width: the core fits the labels
 // again.
-document.fonts.addEventListener('loadingdone', () => core._redraw());
+document.fonts.addEventListener('loadingdone', () => core._fontsChanged());
 
 core._Form_Load();
-readLayout();
 // The focus, given here rather than by autofocus, which would scroll a small viewport away
 // from the panel's top left corner.
 Command1.focus({ preventScroll: true });
 performance.mark('lemvaro-board');
+
+// After the first board: the layout, and the service worker that keeps the page's files for
+// playing without the network.
+readLayout();
+navigator.serviceWorker?.register('sw.js').catch(() => {});

@@ -1,18 +1,34 @@
-// Writes the page, index.html: the panel with its controls at the places, sizes, colours and
-// fonts of ui/layout.h. Run at build time under Node; the page itself holds no rule.
+// Writes the page into its folder: index.html, the panel with its controls at the places,
+// sizes, colours and fonts of ui/layout.h, and manifest.webmanifest, what a browser needs to
+// install the page as an app. Run at build time under Node; the page itself holds no rule.
 
 #include "board.h"
+#include "css.h"
 #include "layout.h"
+
+#include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
+// The SHA-256 of a UTF-8 text in base64, as a content security policy names an inline
+// style: Node's own.
+EM_JS(void, jsSha256Base64, (const char *text, char *out, int size), {
+    const hash = require('crypto').createHash('sha256').update(UTF8ToString(text)).digest('base64');
+    stringToUTF8(hash, out, size);
+});
+
 using namespace lemvaro::layout;
 
 std::string px(int n) {
     return std::to_string(n) + "px";
+}
+
+// A length inside the panel, which grows with it on a touch screen (--s, its scale).
+std::string scaled(int n) {
+    return "calc(var(--s)*" + px(n) + ")";
 }
 
 std::string colour(std::uint32_t rgb) {
@@ -22,25 +38,16 @@ std::string colour(std::uint32_t rgb) {
 }
 
 std::string place(const Rect &r) {
-    return "left:" + px(r.left) + ";top:" + px(r.top) + ";width:" + px(r.width) +
-           ";height:" + px(r.height);
-}
-
-// The layout's faces, else any sans-serif.
-std::string gothic() {
-    std::string families;
-    for (const char *face : kGothicFaces)
-        families += "\"" + std::string(face) + "\", ";
-    return families + "sans-serif";
+    return "left:" + scaled(r.left) + ";top:" + scaled(r.top) + ";width:" + scaled(r.width) +
+           ";height:" + scaled(r.height);
 }
 
 std::string font(const Control &control) {
-    return std::string("font:") + (control.bold ? "bold " : "") + px(pixelsOf(control.points)) +
-           " " + gothic();
+    return "font:" + lemvaro::web::cssFont(control, pixelsOf(control.points));
 }
 
 // The style of a control: its place, and a label's colour and font. The page's script fits
-// the fonts to the text when it loads.
+// the fonts to the text and the panel's size when it loads.
 std::string style(const Control &control) {
     std::string css =
         "#" + std::string(control.name) + "{" + place(control.place) + ";" + font(control);
@@ -64,65 +71,121 @@ std::string element(const Control &control) {
     return "<div id=\"" + id + "\"" + attributes + ">" + control.text + "</div>\n";
 }
 
-std::string page() {
+std::string styleSheet() {
     const std::string back = colour(kBackground);
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-    html += "<title>" + std::string(kCaption) + "</title>\n";
-    html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    html += "<link rel=\"icon\" href=\"favicon.ico\">\n";
-    // Both halves of the core start loading at once, not one after the other.
-    html += "<link rel=\"modulepreload\" href=\"lemvaro-core.js\">\n";
-    html += "<link rel=\"preload\" href=\"lemvaro-core.wasm\" as=\"fetch\" "
-            "type=\"application/wasm\" crossorigin>\n";
-    html += "<style>\n";
-    html += "html,body{margin:0;height:100%}\n";
-    // The panel is the window's client area, centred in the viewport. In a viewport too small
-    // for it, its top left corner stays in view and the page scrolls to the rest.
-    html += "#Form1{position:absolute;left:max(0px,calc(50% - " + px(kClientWidth / 2) +
-            "));top:max(0px,calc(50% - " + px(kClientHeight / 2) + "));width:" + px(kClientWidth) +
-            ";height:" + px(kClientHeight) + ";background:" + back +
-            ";overflow:hidden;touch-action:none;user-select:none;-webkit-user-select:none;"
-            "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
-    html += "#Form1>*{position:absolute;margin:0;box-sizing:border-box}\n";
-    html += ".tile{display:block;width:" + px(kPitch) + ";height:" + px(kPitch) + "}\n";
+    std::string css = "\n";
+    // No double-tap zoom, and no pull-to-refresh or overscroll that would reload the page or
+    // move it under a finger.
+    css += "html{touch-action:manipulation;overscroll-behavior:none}\n";
+    css += "html,body{margin:0;height:100%}\n";
+    // The panel is the window's client area, centred in the viewport (the script puts it on
+    // whole device pixels). In a viewport too small for it, its top left corner stays in
+    // view and the page scrolls to the rest.
+    css += "#Form1{--s:1;position:absolute;left:max(0px,calc(50% - " + px(kClientWidth / 2) +
+           "));top:max(0px,calc(50% - " + px(kClientHeight / 2) +
+           "));width:" + scaled(kClientWidth) + ";height:" + scaled(kClientHeight) +
+           ";background:" + back +
+           ";overflow:hidden;touch-action:none;user-select:none;-webkit-user-select:none;"
+           "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
+    css += "#Form1>*{position:absolute;margin:0;box-sizing:border-box}\n";
+    // The board: one canvas under the 28 tiles, which take the presses. It has a device pixel
+    // for each of its pixels: the script moves it to its place and shrinks it from its own
+    // size by the device pixel ratio with a transform, exact where CSS lengths cannot say a
+    // third of a pixel; where a place is still a hair off the device pixels, each shows its
+    // own pixel, not a blend of two.
+    css += "#board{left:0;top:0;transform-origin:0 0;image-rendering:pixelated;"
+           "transform:translate(" +
+           px(kBoardLeft) + "," + px(kBoardTop) + ")}\n";
+    css += ".tile{width:" + scaled(kPitch) + ";height:" + scaled(kPitch) + "}\n";
+    for (int k = 0; k < lemvaro::kCellCount; ++k) {
+        const Rect r = tileRect(k);
+        css += "#tile" + std::to_string(k) + "{left:" + scaled(r.left) + ";top:" + scaled(r.top) +
+               "}\n";
+    }
     // The button's caption centred on its face as a desktop button centres it (a line as high
     // as the font, not the font's line gap); the focus shown as a desktop button shows it, a
     // dotted frame inside the face, since the button always holds the focus.
-    html += "button{padding:0;line-height:1}\n";
-    html += "button:focus-visible{outline:1px dotted #000;outline-offset:-4px}\n";
+    css += "button{padding:0;line-height:1}\n";
+    css += "button:focus-visible{outline:1px dotted #000;outline-offset:-4px}\n";
     // Labels: one left-aligned line on the window's colour, no border, a fixed size.
-    html += ".label{padding:0;white-space:nowrap;overflow:hidden;text-align:left;"
-            "line-height:normal;background:" +
-            back + "}\n";
+    css += ".label{padding:0;white-space:nowrap;overflow:hidden;text-align:left;"
+           "line-height:normal;background:" +
+           back + "}\n";
     for (const Control &control : kControls)
-        html += style(control);
-    html += "[hidden]{display:none!important}\n";
-    html += "</style>\n</head>\n<body>\n<div id=\"Form1\">\n";
+        css += style(control);
+    css += "[hidden]{display:none!important}\n";
+    return css;
+}
+
+std::string page() {
+    const std::string css = styleSheet();
+    char styleHash[48]; // 44 characters of base64
+    jsSha256Base64(css.c_str(), styleHash, sizeof styleHash);
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    // Scripts and WebAssembly from the page's own folder only, no inline script; the one
+    // inline style by its hash; nothing from elsewhere.
+    html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; "
+            "script-src 'self' 'wasm-unsafe-eval'; style-src 'sha256-" +
+            std::string(styleHash) +
+            "'; object-src 'none'; base-uri 'none'; form-action 'none'\">\n";
+    html += "<title>" + std::string(kCaption) + "</title>\n";
+    html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    html += "<meta name=\"theme-color\" content=\"" + colour(kBackground) + "\">\n";
+    html += "<link rel=\"icon\" href=\"favicon.ico\">\n";
+    html += "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n";
+    // The script and the game it loads start loading at once, not one after the other; the
+    // script runs once the page is parsed.
+    html += "<script type=\"module\" src=\"lemvaro.js\"></script>\n";
+    html += "<link rel=\"preload\" href=\"lemvaro.wasm\" as=\"fetch\" "
+            "type=\"application/wasm\" crossorigin>\n";
+    html += "<style>" + css + "</style>\n</head>\n<body>\n<div id=\"Form1\">\n";
     for (const Control &control : kControls)
         html += element(control);
-    // tile(0..27): no picture until the page has loaded; named by the letter they show.
-    for (int k = 0; k < lemvaro::kCellCount; ++k) {
-        const Rect r = tileRect(k);
-        html += "<canvas class=\"tile\" role=\"button\" width=\"" + std::to_string(r.width) +
-                "\" height=\"" + std::to_string(r.height) + "\" style=\"left:" + px(r.left) +
-                ";top:" + px(r.top) + "\"></canvas>\n";
-    }
-    html += "</div>\n";
-    html += "<script type=\"module\" src=\"lemvaro.js\"></script>\n</body>\n</html>\n";
+    // The board's pictures, then tile(0..27) over them: named by the letter they show.
+    html += "<canvas id=\"board\" width=\"0\" height=\"0\"></canvas>\n";
+    for (int k = 0; k < lemvaro::kCellCount; ++k)
+        html += "<div id=\"tile" + std::to_string(k) + "\" class=\"tile\" role=\"button\"></div>\n";
+    html += "</div>\n</body>\n</html>\n";
     return html;
+}
+
+// What a browser installs: the game's name, its icons, its colours, a window of its own.
+std::string manifest() {
+    std::string name = kCaption;
+    name.erase(0, name.find_first_not_of(' '));
+    const std::string shortName = name.substr(0, name.find(' '));
+    std::string json = "{\n";
+    json += "  \"name\": \"" + name + "\",\n";
+    json += "  \"short_name\": \"" + shortName + "\",\n";
+    json += "  \"id\": \"./\",\n  \"start_url\": \"./\",\n  \"scope\": \"./\",\n";
+    json += "  \"display\": \"standalone\",\n";
+    json += "  \"background_color\": \"" + colour(kBackground) + "\",\n";
+    json += "  \"theme_color\": \"" + colour(kBackground) + "\",\n";
+    json += "  \"icons\": [\n";
+    json += "    {\"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\"},\n";
+    json += "    {\"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\"}\n";
+    json += "  ]\n}\n";
+    return json;
+}
+
+bool write(const std::string &path, const std::string &text) {
+    std::FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        std::perror(path.c_str());
+        return false;
+    }
+    const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return std::fclose(out) == 0 && ok;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.html\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SITE_DIR\n", argv[0]);
         return 2;
     }
-    std::FILE *out = std::fopen(argv[1], "wb");
-    if (!out)
-        return 1;
-    const std::string html = page();
-    const bool ok = std::fwrite(html.data(), 1, html.size(), out) == html.size();
-    return std::fclose(out) == 0 && ok ? 0 : 1;
+    const std::string site = argv[1];
+    const bool ok = write(site + "/index.html", page());
+    return write(site + "/manifest.webmanifest", manifest()) && ok ? 0 : 1;
 }

@@ -1,0 +1,150 @@
+// What the page's events mean to the game: the browser's keydowns as the middle takes them
+// (and what the middle then does with them), the layout map, the panel's place and size.
+#include "pageevents.h"
+
+#include "layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace lemvaro::web {
+namespace {
+
+using keys::Decision;
+using keys::Layout;
+
+// A Greek keyboard's layout map, which types ';' at Q's place, and a Dvorak one.
+const char *const kGreekMap = "KeyQ\t;\nKeyW\t\xCF\x82\nKeyE\t\xCE\xB5\nKeyR\t\xCF\x81\n"
+                              "KeyT\t\xCF\x84\nKeyY\t\xCF\x85\nKeyU\t\xCE\xB8\nKeyI\t\xCE\xB9\n"
+                              "KeyO\t\xCE\xBF\nKeyP\t\xCF\x80\nKeyA\t\xCE\xB1\nKeyS\t\xCF\x83\n"
+                              "KeyD\t\xCE\xB4\nKeyF\t\xCF\x86\nKeyG\t\xCE\xB3\nKeyH\t\xCE\xB7\n"
+                              "KeyJ\t\xCE\xBE\nKeyK\t\xCE\xBA\nKeyL\t\xCE\xBB\nKeyZ\t\xCE\xB6\n"
+                              "KeyX\t\xCF\x87\nKeyC\t\xCF\x88\nKeyV\t\xCF\x89\nKeyB\t\xCE\xB2\n"
+                              "KeyN\t\xCE\xBD\nKeyM\t\xCE\xBC\nSemicolon\t\xCE\x84\nDigit1\t1";
+const char *const kDvorakMap = "KeyA\ta\nKeyB\tx\nKeyC\tj\nKeyD\te\nKeyE\t.\nKeyF\tu\nKeyG\ti\n"
+                               "KeyH\td\nKeyI\tc\nKeyJ\th\nKeyK\tt\nKeyL\tn\nKeyM\tm\nKeyN\tb\n"
+                               "KeyO\tr\nKeyP\tl\nKeyQ\t'\nKeyR\tp\nKeyS\to\nKeyT\ty\nKeyU\tg\n"
+                               "KeyV\tk\nKeyW\t,\nKeyX\tq\nKeyY\tf\nKeyZ\t;";
+
+TEST(PageEventsTest, TheLayoutMapTellsOnlyANonLatinLayout) {
+    EXPECT_EQ(layoutOfMap(kGreekMap), Layout::Other);
+    EXPECT_EQ(layoutOfMap(kDvorakMap), Layout::Unknown);
+    EXPECT_EQ(layoutOfMap(""), Layout::Unknown);
+    // A map without every letter key tells nothing.
+    const std::string partial(kGreekMap, std::string(kGreekMap).find("KeyM"));
+    EXPECT_EQ(layoutOfMap(partial), Layout::Unknown);
+    EXPECT_EQ(layoutOfMap("KeyQ;\nnonsense\n\t\n"), Layout::Unknown);
+}
+
+TEST(PageEventsTest, KeydownsAsTheBrowserReportsThemPressWhatTheyMean) {
+    struct {
+        const char *key, *code;
+        unsigned modifiers;
+        bool repeat;
+        Layout layout; // what the layout map told
+        Decision::Action action;
+        int letter;
+        bool consumed;
+        const char *what;
+    } const cases[] = {
+        {"t", "KeyT", 0, false, Layout::Unknown, Decision::Action::PressLetter, 'T', true, "t"},
+        {"T", "KeyT", keys::kShift, false, Layout::Unknown, Decision::Action::PressLetter, 'T',
+         true, "Shift+T"},
+        {"t", "KeyT", 0, true, Layout::Unknown, Decision::Action::PressLetter, 'T', true,
+         "a held letter presses on every repeat"},
+        {"z", "KeyZ", keys::kControl, false, Layout::Unknown, Decision::Action::PressLetter, 'Z',
+         false, "Ctrl+Z keeps the browser's shortcut"},
+        {"t", "KeyT", keys::kMeta, false, Layout::Unknown, Decision::Action::PressLetter, 'T',
+         false, "Cmd+T keeps the browser's shortcut"},
+        {";", "KeyZ", 0, false, Layout::Unknown, Decision::Action::None, 0, false,
+         "Dvorak's ; at Z's place"},
+        {",", "KeyM", 0, false, Layout::Unknown, Decision::Action::None, 0, false,
+         "AZERTY's comma at M's place"},
+        {"z", "KeyW", 0, false, Layout::Unknown, Decision::Action::PressLetter, 'Z', true,
+         "AZERTY's z at W's place"},
+        {"\xD1\x8F", "KeyZ", 0, false, Layout::Unknown, Decision::Action::PressLetter, 'Z', true,
+         "Russian \xD1\x8F at Z's place"},
+        {";", "KeyQ", 0, false, Layout::Other, Decision::Action::PressLetter, 'Q', true,
+         "Greek ; at Q's place, the layout map read"},
+        {";", "KeyQ", 0, false, Layout::Unknown, Decision::Action::None, 0, false,
+         "Greek ; at Q's place, no layout map"},
+        {"Enter", "Enter", 0, false, Layout::Unknown, Decision::Action::Start, 0, true, "Return"},
+        {"Enter", "NumpadEnter", 0, false, Layout::Unknown, Decision::Action::Start, 0, true,
+         "the keypad's Enter"},
+        {"Enter", "Enter", 0, true, Layout::Unknown, Decision::Action::None, 0, true,
+         "a held Return's repeats start nothing"},
+        {" ", "Space", 0, false, Layout::Unknown, Decision::Action::Start, 0, true, "Space"},
+        {" ", "Space", 0, true, Layout::Unknown, Decision::Action::None, 0, true,
+         "a held Space's repeats"},
+        {"Tab", "Tab", 0, false, Layout::Unknown, Decision::Action::None, 0, true,
+         "Tab moves the focus nowhere"},
+        {"1", "Digit1", 0, false, Layout::Unknown, Decision::Action::None, 0, false, "1"},
+        {"Escape", "Escape", 0, false, Layout::Unknown, Decision::Action::None, 0, false, "Esc"},
+        {"Dead", "BracketLeft", 0, false, Layout::Unknown, Decision::Action::None, 0, false,
+         "a dead key"},
+    };
+    for (const auto &c : cases) {
+        const keys::KeyEvent event = keyEventOf(c.key, c.code, c.modifiers, c.repeat, c.layout);
+        EXPECT_EQ(event.modifiers, c.modifiers) << c.what;
+        EXPECT_EQ(event.repeat, c.repeat) << c.what;
+        EXPECT_EQ(event.layout, c.layout) << c.what;
+        const Decision d = keys::decide(event);
+        EXPECT_EQ(d.action, c.action) << c.what;
+        if (c.action == Decision::Action::PressLetter)
+            EXPECT_EQ(d.letter, c.letter) << c.what;
+        EXPECT_EQ(d.consumed, c.consumed) << c.what;
+    }
+}
+
+TEST(PageEventsTest, ThePanelKeepsItsSizeWithAMouseAndFillsATouchScreen) {
+    using namespace layout;
+    struct {
+        double width, height, ratio;
+        bool coarse;
+        double scale; // CSS pixels per layout pixel
+        int pitch;    // device pixels per tile
+        const char *what;
+    } const cases[] = {
+        {640, 480, 1, false, 1, 36, "a desktop"},
+        {641, 481, 2, false, 1, 72, "a desktop at 2x"},
+        {1280, 960, 1.25, false, 1, 45, "a desktop at 125 %"},
+        {300, 200, 1, false, 1, 36, "a small desktop window: the page scrolls"},
+        {390, 844, 3, true, 130.0 / 108, 130, "a phone upright: the width fills"},
+        {844, 390, 3, true, 141.0 / 108, 141, "the phone on its side: the height fills"},
+        {960, 540, 2, true, 130.0 / 72, 130, "a tablet on its side"},
+        {1366, 1024, 2, true, 2, 144, "a big tablet: twice the window, no more"},
+        {320, 568, 2, true, 71.0 / 72, 71, "a small phone: the panel shrinks to fit"},
+    };
+    for (const auto &c : cases) {
+        const Panel p = panelIn(c.width, c.height, c.ratio, c.coarse);
+        EXPECT_DOUBLE_EQ(p.scale, c.scale) << c.what;
+        EXPECT_EQ(p.pitch, c.pitch) << c.what;
+        // The pictures are drawn for the device pixels a tile covers.
+        EXPECT_EQ(std::lround(kPitch * p.pictureRatio), c.pitch) << c.what;
+        EXPECT_DOUBLE_EQ(kPitch * p.scale * c.ratio, c.pitch) << c.what;
+        // The board on whole device pixels, within half of one of where the layout has it.
+        for (const auto &[at, layoutAt] :
+             {std::pair{p.boardLeft, kBoardLeft}, std::pair{p.boardTop, kBoardTop}}) {
+            EXPECT_DOUBLE_EQ(at * c.ratio, std::round(at * c.ratio)) << c.what;
+            EXPECT_LE(std::abs(at - layoutAt * p.scale), 0.5 / c.ratio + 1e-9) << c.what;
+        }
+        // Inside the viewport where it fits, centred on whole CSS pixels; else at the top left.
+        const double width = kClientWidth * p.scale, height = kClientHeight * p.scale;
+        for (const auto &[room, size, at] :
+             {std::tuple{c.width, width, p.left}, std::tuple{c.height, height, p.top}}) {
+            EXPECT_DOUBLE_EQ(at, std::round(at)) << c.what;
+            if (size <= room)
+                EXPECT_LE(std::abs(at - (room - size) / 2), 0.5) << c.what;
+            else
+                EXPECT_EQ(at, 0) << c.what;
+        }
+        if (c.coarse && p.scale < kLargestTouchScale) // it fills the width or the height
+            EXPECT_LT(std::min(c.width - width, c.height - height), kClientWidth / 36.0 * c.ratio)
+                << c.what;
+    }
+}
+
+} // namespace
+} // namespace lemvaro::web

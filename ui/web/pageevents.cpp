@@ -1,0 +1,75 @@
+#include "pageevents.h"
+
+#include "layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace lemvaro::web {
+
+keys::KeyEvent keyEventOf(std::string_view key, std::string_view code, unsigned modifiers,
+                          bool repeat, keys::Layout layout) {
+    keys::KeyEvent event;
+    // The browser's `key` is what the key types with the Shift state at hand; a letter's case
+    // makes no difference to what it means, and Shift changes no other key the game uses.
+    event.character = keys::characterOfKeyName(key);
+    event.usLetter = keys::usLetterOfCode(code);
+    event.layout = layout;
+    event.modifiers = modifiers;
+    event.repeat = repeat;
+    return event;
+}
+
+keys::Layout layoutOfMap(std::string_view entries) {
+    std::array<char32_t, 26> typed{};
+    std::array<bool, 26> seen{};
+    while (!entries.empty()) {
+        const std::size_t end = entries.find('\n');
+        const std::string_view line = entries.substr(0, end);
+        entries = end == std::string_view::npos ? std::string_view() : entries.substr(end + 1);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            continue;
+        const int letter = keys::usLetterOfCode(line.substr(0, tab));
+        if (letter == keys::kNoLetter)
+            continue;
+        const auto i = static_cast<std::size_t>(letter - 'A');
+        typed[i] = keys::characterOfKeyName(line.substr(tab + 1));
+        seen[i] = true;
+    }
+    const bool whole = std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
+    return whole && keys::layoutOf(typed) == keys::Layout::Other ? keys::Layout::Other
+                                                                 : keys::Layout::Unknown;
+}
+
+Panel panelIn(double width, double height, double ratio, bool coarse) {
+    using namespace layout;
+    Panel panel;
+    if (!(ratio > 0))
+        ratio = 1;
+    double scale = 1;
+    if (coarse && width > 0 && height > 0)
+        scale = std::min({width / kClientWidth, height / kClientHeight, kLargestTouchScale});
+    if (coarse) {
+        // Whole device pixels per tile (the small allowance keeps 3 x 130/108 from landing
+        // a hair under 130).
+        panel.pitch = std::max(1, static_cast<int>(std::floor(kPitch * scale * ratio + 1e-9)));
+        panel.pictureRatio = panel.pitch / static_cast<double>(kPitch);
+        panel.scale = panel.pictureRatio / ratio;
+    } else {
+        panel.pitch = static_cast<int>(std::lround(kPitch * ratio));
+        panel.pictureRatio = ratio;
+    }
+    const auto onDevicePixels = [ratio](double at) { return std::round(at * ratio) / ratio; };
+    panel.boardLeft = onDevicePixels(kBoardLeft * panel.scale);
+    panel.boardTop = onDevicePixels(kBoardTop * panel.scale);
+    // On whole CSS pixels: those a page's layout places exactly (on whole device pixels at a
+    // ratio of 1, 2 or 3), where a third of a pixel would be a hair off.
+    const auto half = [](double room) { return std::max(0.0, std::round(room / 2)); };
+    panel.left = half(width - kClientWidth * panel.scale);
+    panel.top = half(height - kClientHeight * panel.scale);
+    return panel;
+}
+
+} // namespace lemvaro::web
