@@ -33,20 +33,68 @@ LogLevel 1
 """
 
 
+class OrcaLog:
+    """Orca's debug log, read as Orca writes it: what it said (its SPEECH OUTPUT lines, phrase
+    by phrase) and how many object events it has queued and taken from its queue."""
+
+    def __init__(self, fd):
+        self.phrases = []
+        self.queued = self.dequeued = 0
+        self._lock = threading.Lock()
+        threading.Thread(target=self._read, args=(fd,), daemon=True).start()
+
+    def _read(self, fd):
+        rest = b""
+        while True:
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            *lines, rest = (rest + chunk).split(b"\n")
+            with self._lock:
+                for line in lines:
+                    self._take(line.decode("utf-8", "replace"))
+
+    def _take(self, line):
+        said = re.search(r"SPEECH OUTPUT: '([^']*)'", line)
+        if said:
+            self.phrases.append(said.group(1))
+        elif "EVENT MANAGER: Queueing " in line:
+            self.queued += 1
+        elif "EVENT MANAGER: Dequeued " in line:
+            self.dequeued += 1
+
+    def spoken(self):
+        with self._lock:
+            return list(self.phrases)
+
+    def idle(self):
+        """Whether every object event Orca queued has been taken up."""
+        with self._lock:
+            return self.queued == self.dequeued
+
+
 class OrcaTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
             raise unittest.SkipTest("needs a D-Bus session: run under dbus-run-session")
         cls.x = XSession()
+        cls.orca = None
         try:
             cls.start_orca()
         except BaseException:
-            cls.x.close()
+            cls.tearDownClass()
             raise
 
     @classmethod
     def tearDownClass(cls):
+        # An Orca whose start-up or shut-down went wrong may ignore SIGTERM.
+        if cls.orca is not None and cls.orca.poll() is None:
+            cls.orca.kill()
+            cls.orca.wait()
         cls.x.close()
 
     @classmethod
@@ -72,58 +120,54 @@ class OrcaTest(unittest.TestCase):
         # The debug log goes to a terminal, which Orca writes line by line (to a file it
         # writes in blocks of 8 KiB, which lag behind what it said).
         master, terminal = os.openpty()
-        cls.log_text = []
-        threading.Thread(target=cls._read_log, args=(master,), daemon=True).start()
+        cls.log = OrcaLog(master)
         cls.orca = x._spawn(["orca", "-u", os.path.join(home, "orca-prefs"), "--debug-file",
                              os.ttyname(terminal)], env=env)
         # Orca is ready once it has said it is.
-        wait_for(lambda: cls.spoken(), "Orca's first words", 30)
+        wait_for(cls.log.spoken, "Orca's first words", 30)
         cls.program_env = {"DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
                            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
 
-    @classmethod
-    def _read_log(cls, master):
-        while True:
-            try:
-                chunk = os.read(master, 65536)
-            except OSError:
-                return
-            if not chunk:
-                return
-            cls.log_text.append(chunk.decode("utf-8", "replace"))
+    def said(self, pattern, since=0):
+        """Whether Orca has said a phrase that is `pattern` (since its `since`th), the full
+        stop it may add aside."""
+        return any(re.fullmatch(pattern + r"\.?", p) for p in self.log.spoken()[since:])
 
-    @classmethod
-    def spoken(cls):
-        """What Orca has said so far, phrase by phrase."""
-        return re.findall(r"SPEECH OUTPUT: '([^']*)'", "".join(cls.log_text))
-
-    def said(self, text, since=0):
-        return any(text in phrase for phrase in self.spoken()[since:])
+    def say_and_wait(self, keycode, phrase):
+        """Presses a key and waits until Orca has said `phrase` after it: the pace of a player
+        who hears each key before the next."""
+        since = len(self.log.spoken())
+        key(self.x.d, keycode)
+        wait_for(lambda: phrase in self.log.spoken()[since:], f"Orca to say {phrase!r}")
 
     def test_orca_says_the_window_the_button_and_the_win(self):
         x = self.x
         proc = x.start_program([BIN], env=self.program_env)
         window = x.wait_for_window(layout.CAPTION, pid=proc.pid)
-        wait_for(lambda: self.said(layout.CAPTION.strip()) and self.said("start"),
-                 "Orca to name the window and the start button", 30)
-        self.assertTrue(any(re.search(r"Lemvaro 1\.2 frame", p) for p in self.spoken()),
-                        self.spoken())
-        self.assertTrue(any("start push button" in p for p in self.spoken()), self.spoken())
+        # The caption as it is, leading blank and all, and the button that has the focus.
+        wait_for(lambda: self.said(re.escape(layout.CAPTION) + " frame") and
+                 self.said("start push button"), "Orca to name the window and the button", 30)
         left, top = x.root_position(window)
         screen = ScreenBoard(TOOL, x.root)
-        key(x.d, SPACE)
+        self.say_and_wait(SPACE, "space ")
         board = wait_for(lambda: (lambda b: b if None not in b and b != SOLVED else None)(
             screen.read(left, top)), "a shuffled board")
         presses = solve(board)
+        # Each key heard before the next. Played faster than Orca can follow, every move's
+        # renamed tiles pile up in its queue, and past 100 queued events Orca 43 drops the
+        # showing of anything but the focus: the win would go unsaid.
         for cell in presses[:-1]:
-            key(x.d, LETTER_KEYCODES[chr(65 + board[cell])])
+            letter = chr(65 + board[cell])
+            self.say_and_wait(LETTER_KEYCODES[letter], f"{letter.lower()} ")
             board = press(board, cell)
         wait_for(lambda: screen.read(left, top) == board, "the board one press before the end")
-        self.assertFalse(self.said("Congratulations"), "the win said before it happened")
-        before = len(self.spoken())
+        wait_for(self.log.idle, "Orca to take up every event of the game so far")
+        self.assertFalse(self.said(".*Congratulations.*"), "the win said before it happened")
+        since = len(self.log.spoken())
         key(x.d, LETTER_KEYCODES[chr(65 + board[presses[-1]])])
         wait_for(lambda: screen.read(left, top) == SOLVED, "the solved board")
-        wait_for(lambda: self.said("Congratulations!", before), "Orca to say the win", 20)
+        wait_for(lambda: self.said("(notification )?Congratulations!", since),
+                 "Orca to say the win", 20)
 
 
 if __name__ == "__main__":
