@@ -16,7 +16,7 @@ if [ "${1:-}" != "--play" ]; then
     # Testing, checking and packaging; the Windows and the web builds.
     packages+=(
         libgtest-dev libbenchmark-dev
-        xvfb openbox xdotool x11-utils x11-xkb-utils imagemagick python3 python3-xlib
+        xvfb openbox fonts-dejavu-core xdotool x11-utils x11-xkb-utils imagemagick python3 python3-xlib
         dbus at-spi2-core python3-pyatspi
         xfwm4 metacity icewm fluxbox i3-wm x11-xserver-utils weston xwayland
         mutter kwin-x11 kwin-wayland kwin-style-breeze

@@ -13,6 +13,13 @@ make)
     [ ! -e "$WINEPREFIX" ] || { wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"; }
     mkdir -p "$(dirname "$WINEPREFIX")"
     DISPLAY= wineboot -i
+    # The caption's height, which Windows' frame metrics follow (its caption 18 pixels and
+    # a border line, the dialog frame 3 pixels round), written down rather than left to
+    # Wine's default: its frame then stands 19 pixels more above the client area than below,
+    # as the tests' openbox frame does (20 above, 1 below; tests/e2e/openbox-rc.xml), so a
+    # window centred by the one frame is centred by the other.
+    DISPLAY= wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionHeight \
+        /t REG_SZ /d -270 /f >/dev/null
     wineserver -w
     test -f "$WINEPREFIX/system.reg"
     ;;
