@@ -23,6 +23,7 @@ LABEL1 = tuple(_layout["label1"])  # the credit line
 BACKGROUND = tuple(_layout["background"])  # (r, g, b)
 MESSAGE_RED = tuple(_layout["messageRed"])  # the clock and "Congratulations!"
 TICK_MS = _layout["tickMilliseconds"]  # the clock's period
+TICK = TICK_MS / 1000  # the same, in seconds
 
 
 def centre(rect):

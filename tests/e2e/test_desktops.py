@@ -13,11 +13,10 @@ import time
 import unittest
 
 from Xlib import X
-from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import XSession  # noqa: E402
-from waiting import wait_for  # noqa: E402
+from waiting import STILL, wait_for, wait_until_still  # noqa: E402
 import layout  # noqa: E402
 
 TITLE = layout.CAPTION
@@ -34,16 +33,8 @@ class Run:
         self.proc = x.start_program([BIN], env=env)
         try:
             self.window = x.wait_for_window(TITLE, pid=self.proc.pid)
-            self.first = x.root_position(self.window)
-            self.position, still_since = self.first, time.monotonic()
-            deadline = still_since + 10
-            while time.monotonic() - still_since < 0.5:
-                now = x.root_position(self.window)
-                if now != self.position:
-                    self.position, still_since = now, time.monotonic()
-                if time.monotonic() > deadline:
-                    raise TimeoutError("the window keeps moving")
-                time.sleep(0.01)
+            self.first, self.position = wait_until_still(
+                lambda: x.root_position(self.window), "the window to stop moving", STILL)
         except BaseException:
             self.close()
             raise
@@ -63,10 +54,7 @@ class Run:
         return self.x.screenshot(self.position[0] + x, self.position[1] + y, w, h)
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(timeout=10)
-        self.x.procs.remove(self.proc)
+        self.x.stop(self.proc)
 
 
 class DesktopCase(unittest.TestCase):
@@ -148,21 +136,17 @@ class ForcedSizeTest(DesktopCase):
         try:
             run = Run(x)
             try:
-                d = x.d
-                state = d.intern_atom("_NET_WM_STATE")
                 for names in (("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"),
-                              ("_NET_WM_STATE_FULLSCREEN", 0)):
-                    atoms = [d.intern_atom(n) if n else 0 for n in names]
-                    msg = xevent.ClientMessage(window=run.window, client_type=state, data=(
-                        32, [1, atoms[0], atoms[1], 1, 0]))
-                    x.root.send_event(msg, event_mask=X.SubstructureRedirectMask |
-                                      X.SubstructureNotifyMask)
-                    d.sync()
-                    # Whatever the manager did, the window is back at its size soon after.
-                    time.sleep(0.5)
+                              ("_NET_WM_STATE_FULLSCREEN",)):
+                    x.ask_state(run.window, 1, *names)
+                    # Once the manager has handled the request, whatever it did, the window
+                    # comes back to its size.
+                    x.wm_fence(run.window)
                     wait_for(lambda: run.size() == CLIENT, f"its own size after {names[0]}")
                 self.assertEqual(run.proc.poll(), None)
-                run.position = x.root_position(run.window)
+                # The manager may have moved the window too: pressed where it came to rest.
+                _, run.position = wait_until_still(lambda: x.root_position(run.window),
+                                                   "the window to come to rest", STILL)
                 self.assertPressMovesATile(run)
             finally:
                 run.close()
@@ -299,19 +283,16 @@ class WaylandTest(DesktopCase):
 
     def start(self, display):
         """The program with WAYLAND_DISPLAY set, DISPLAY as given, no platform chosen."""
-        env = {k: v for k, v in self.x.env.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
-        env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="wayland-0")
+        env = dict(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="wayland-0")
         if display:
             env["DISPLAY"] = display
-        proc = subprocess.Popen([BIN], env=env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        proc = self.x.start_program([BIN], env=env,
+                                    unset=("QT_QPA_PLATFORM",) + (() if display else ("DISPLAY",)))
         self.addCleanup(self.stop, proc)
         return proc
 
     def stop(self, proc):
-        if proc.poll() is None:
-            proc.terminate()
-            proc.wait(timeout=10)
+        self.x.stop(proc)
         # weston fades a closed window out: the next case must not see it.
         wait_for(lambda: self.client_area() is None, "the window to leave the screen", 10)
 
@@ -329,16 +310,11 @@ class WaylandTest(DesktopCase):
         return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
 
     def wait_for_client_area(self, proc):
-        box, since, deadline = None, time.monotonic(), time.monotonic() + 20
-        while time.monotonic() < deadline:
+        """The client area once it shows and stays put (weston fades and slides windows in)."""
+        def read():
             self.assertIsNone(proc.poll(), "the program ended")
-            now = self.client_area()
-            if now != box:
-                box, since = now, time.monotonic()
-            elif box and time.monotonic() - since > 0.5:
-                return box
-            time.sleep(0.05)
-        self.fail("the window did not show")
+            return self.client_area()
+        return wait_until_still(read, "the window to show", STILL, ready=bool)[1]
 
     def test_with_both_displays_the_window_is_x11_on_xwayland(self):
         proc = self.start(self.xwayland)
@@ -371,21 +347,21 @@ class WaylandTest(DesktopCase):
 
     def test_with_wayland_alone_a_maximise_and_a_press_leave_the_game_running(self):
         proc = self.start(None)
-        left, top, width, height = self.wait_for_client_area(proc)
-        self.assertEqual((width, height), CLIENT)
-        # The maximise box of the title bar Qt draws on Wayland, 36 pixels left of the
-        # client's right edge and 15 above its top.
-        self.x.click(left + width - 36, top - 15)
-        time.sleep(1)
         box = self.wait_for_client_area(proc)
-        self.assertEqual(box[2:], CLIENT)
-        # Z jumps across the slab.
-        tile = lambda k: self.x.screenshot(box[0] + layout.TILES[k][0],  # noqa: E731
-                                           box[1] + layout.TILES[k][1], *layout.TILES[k][2:])
+        left, top, width, height = box
+        self.assertEqual((width, height), CLIENT)
+        tile = lambda k: self.x.screenshot(left + layout.TILES[k][0],  # noqa: E731
+                                           top + layout.TILES[k][1], *layout.TILES[k][2:])
         z = tile(25)
+        # The maximise box of the title bar Qt draws on Wayland, 36 pixels left of the
+        # client's right edge and 15 above its top; then a press on Z where it stood. The
+        # program takes the presses in turn: Z jumps across the slab in the window that
+        # stayed where it was, at its size.
+        self.x.click(left + width - 36, top - 15)
         zx, zy = layout.centre(layout.TILES[25])
-        self.x.click(box[0] + zx, box[1] + zy)
-        wait_for(lambda: tile(27) == z, "Z to jump across the slab")
+        self.x.click(left + zx, top + zy)
+        wait_for(lambda: tile(27) == z, "Z to jump across the slab after the maximise box")
+        self.assertEqual(self.wait_for_client_area(proc), box)
         self.assertIsNone(proc.poll())
 
 

@@ -67,8 +67,21 @@ KEYS = [
     ("gr", "", 28, ("altgr",), "T"),
     ("gr", "", 52, ("caps",), "Z"),
 ]
-# The sanitizer build runs a few rows only: one per layout.
-REDUCED = [row for i, row in enumerate(KEYS) if i in (1, 5, 6, 12, 15, 18, 20, 27)]
+# The sanitizer build runs a few rows only, named by layout, variant, keycode and modifiers:
+# the layouts' own letters, a key that means no letter, AltGr.
+SANITIZER_ROWS = [
+    ("us", "", 52, ("shift",)),
+    ("fr", "", 25, ()),
+    ("fr", "", 52, ()),
+    ("de", "", 29, ("altgr",)),
+    ("us", "dvorak", 61, ()),
+    ("us", "dvorak", 52, ()),
+    ("ru", "", 52, ()),
+    ("gr", "", 28, ("altgr",)),
+]
+REDUCED = [row for row in KEYS if row[:4] in SANITIZER_ROWS]
+# A row renamed or dropped from KEYS must not drop out of the sanitizer's run unseen.
+assert len(REDUCED) == len(SANITIZER_ROWS), "SANITIZER_ROWS names a row KEYS does not have"
 ON_WINE = [row for row in KEYS if "altgr" not in row[3]]
 
 SPACE, RETURN = 65, 36
@@ -99,10 +112,7 @@ class KeyboardTest(unittest.TestCase):
         self.stop()
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(timeout=20)
-        self.x.procs.remove(self.proc)
+        self.x.stop(self.proc, timeout=20)
 
     def layout(self, layout, variant=""):
         argv = ["setxkbmap", "-layout", layout]

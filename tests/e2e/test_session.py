@@ -8,7 +8,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -16,12 +15,14 @@ from Xlib import X
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board import key  # noqa: E402
+from board import SOLVED, ScreenBoard, key, press, press_letter  # noqa: E402
+from waiting import wait_for  # noqa: E402
 from xsession import WINE, XSession  # noqa: E402
 import layout  # noqa: E402
 
 TITLE = layout.CAPTION
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
+TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "")
 # A sanitizer build: LeakSanitizer cannot run under a tracer, and valgrind cannot run it at all.
 SANITIZED = os.environ.get("LEMVARO_SANITIZED") == "1"
 ALLOCATOR = re.compile(r"(operator new|malloc|calloc|realloc|strdup|aligned_alloc|posix_memalign)\b")
@@ -31,18 +32,30 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file_
 def play_and_close(x, proc, window_timeout=30, exit_timeout=60):
     # The program runs under a tracer here, so its window is the only one, whatever its pid.
     window = x.wait_for_window(TITLE, timeout=window_timeout)
-    time.sleep(0.5)
+    screen = ScreenBoard(TOOL, x.root)
+
+    def board():
+        return screen.read(*x.root_position(window))
+    # A tracer slows the program down: each step waits for the board it brings.
+    wait_for(lambda: board() == SOLVED, "the solved board", timeout=window_timeout)
     left, top = x.root_position(window)
     start_x, start_y = layout.centre(layout.COMMAND1)
     x.click(left + start_x, top + start_y)
-    time.sleep(1.5)
-    # Physical keys of a US keyboard: A, Shift+B, Z, T, U, 1, Escape.
+    shuffled = wait_for(lambda: (b := board()) != SOLVED and None not in b and board() == b and b,
+                        "a shuffled board", timeout=window_timeout)
+    # Physical keys of a US keyboard: A, Shift+B, Z, T, U, 1, Escape; then presses on tiles.
     for keycode, modifiers in ((38, ()), (56, ("shift",)), (52, ()), (28, ()), (30, ()), (10, ()),
                                (9, ())):
         key(x.d, keycode, modifiers)
+    expected = shuffled
+    for letter in "ABZTU":
+        expected = press_letter(expected, letter)
     for cell in (0, 8, 19, 25, 27):
         cell_x, cell_y = layout.centre(layout.TILES[cell])
         x.click(left + cell_x, top + cell_y)
+        expected = press(expected, cell)
+    wait_for(lambda: board() == expected, "the board the keys and presses make",
+             timeout=window_timeout)
     d = x.d
     close = xevent.ClientMessage(window=window, client_type=d.intern_atom("WM_PROTOCOLS"), data=(
         32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))

@@ -19,7 +19,7 @@ from Xlib.protocol import event as xevent
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import key  # noqa: E402
 from ppm import read_ppm  # noqa: E402
-from waiting import wait_for  # noqa: E402
+from waiting import STILL, holds_for, wait_for, wait_until_still  # noqa: E402
 from solver import press, solve  # noqa: E402
 from xkbbell import BellCounter  # noqa: E402
 from xsession import WINE, XSession, launch_env, launched  # noqa: E402
@@ -69,29 +69,15 @@ class ProgramTest(unittest.TestCase):
         env = {"QT_SCALE_FACTOR": str(self.scale)} if self.scale else {}
         self.proc = self.x.start_program([BIN, *args], env=env)
         self.window = self.x.wait_for_window(TITLE, pid=self.proc.pid)
-        self.left, self.top = self.x.root_position(self.window)
-        self.first_position = (self.left, self.top)
-        self.still_since = time.monotonic()
-        wait_for(self.settled, "the window to settle with its board drawn")
-
-    def settled(self):
-        """The board is drawn and the window has stayed where it is for a while."""
-        position = self.x.root_position(self.window)
-        if position != (self.left, self.top):
-            self.left, self.top = position
-            self.still_since = time.monotonic()
-            return False
-        return time.monotonic() - self.still_since >= 0.4 and self.tile_value(0) == 0
+        self.first_position, (self.left, self.top) = wait_until_still(
+            lambda: self.x.root_position(self.window), "the window to settle with its board drawn",
+            STILL, ready=lambda at: self.tile_value(0, at) == 0)
 
     def tearDown(self):
         self.close()
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(timeout=10)
-        if self.proc in self.x.procs:
-            self.x.procs.remove(self.proc)
+        self.x.stop(self.proc)
 
     def ratio(self):
         return self.scale or 1
@@ -101,14 +87,16 @@ class ProgramTest(unittest.TestCase):
         """A length in logical pixels, in device pixels: halves round up, as the toolkits do."""
         return int(n * self.ratio() + 0.5)
 
-    def grab(self, x, y, w, h):
-        """Client-area logical rectangle, in device pixels."""
-        return self.x.screenshot(self.left + self.device(x), self.top + self.device(y),
+    def grab(self, x, y, w, h, at=None):
+        """Client-area logical rectangle, in device pixels (of the client area at `at`, or
+        where the window is)."""
+        left, top = at or (self.left, self.top)
+        return self.x.screenshot(left + self.device(x), top + self.device(y),
                                  self.device(w), self.device(h))
 
-    def tile_value(self, k):
+    def tile_value(self, k, at=None):
         """The picture tile k shows, or None when it matches none."""
-        shot = self.grab(*layout.TILES[k])
+        shot = self.grab(*layout.TILES[k], at=at)
         for v, picture in enumerate(self.pictures):
             if shot == picture:
                 return v
@@ -130,6 +118,14 @@ class ProgramTest(unittest.TestCase):
         xtest.fake_input(d, X.ButtonPress, 1)
         xtest.fake_input(d, X.ButtonRelease, 1)
         d.sync()
+
+    def fence(self, board, what):
+        """Shows that the input sent before did nothing to `board`: a press that moves a
+        tile follows it, and the screen must come to show that press alone."""
+        k = next(k for k in range(28) if press(board, k) != list(board))
+        self.click_cell(k)
+        after = press(board, k)
+        wait_for(lambda: self.board() == after, f"a press alone to show after {what}")
 
     # Every scale: the outer frame is centred, in the screen's own pixels.
     def test_outer_frame_is_centred_on_the_screen(self):
@@ -183,14 +179,11 @@ class WindowTest(ProgramTest):
         self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", names)
         self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_VERT", names)
         self.assertNotIn("_NET_WM_ACTION_RESIZE", names)
-        # Asking the window manager to maximise changes nothing.
-        state = d.intern_atom("_NET_WM_STATE")
-        msg = xevent.ClientMessage(window=self.window, client_type=state, data=(32, [
-            1, d.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-            d.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1, 0]))
-        self.x.root.send_event(msg, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-        d.sync()
-        time.sleep(0.3)
+        # Asking the window manager to maximise changes nothing, once it has handled the
+        # request.
+        self.x.ask_state(self.window, 1, "_NET_WM_STATE_MAXIMIZED_VERT",
+                         "_NET_WM_STATE_MAXIMIZED_HORZ")
+        self.x.wm_fence(self.window)
         geometry = self.window.get_geometry()
         self.assertEqual((geometry.width, geometry.height), client)
 
@@ -208,9 +201,7 @@ class WindowTest(ProgramTest):
         geometry = window.get_geometry()
         self.assertEqual((geometry.width, geometry.height),
                          (layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT))
-        d = self.x.d
-        state = window.get_full_property(d.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
-        names = {d.get_atom_name(a) for a in (state.value if state else [])}
+        names = self.x.wm_state(window)
         self.assertNotIn("_NET_WM_STATE_MAXIMIZED_VERT", names)
         self.assertNotIn("_NET_WM_STATE_MAXIMIZED_HORZ", names)
 
@@ -255,8 +246,7 @@ class WindowTest(ProgramTest):
         wait_for(lambda: self.board() == both, "Z to jump right, then S and T to come down")
         # A click between the tiles' edge and the window's does nothing.
         self.x.click(self.left + 20, self.top + 100)
-        time.sleep(0.2)
-        self.assertEqual(self.board(), both)
+        self.fence(both, "the click beside the tiles")
 
     def test_space_and_return_start_a_game(self):
         # Physical keys: Space is keycode 65, Return 36. "start" holds the focus.
@@ -270,18 +260,17 @@ class WindowTest(ProgramTest):
     def test_typing_letters_moves_their_tiles(self):
         # Physical keys on a US keyboard: T is keycode 28, A 38, Z 52.
         d = self.x.d
+        solved = list(range(28))
         key(d, 28)
-        wait_for(lambda: self.tile_value(26) == 19, "T to go down")
-        self.assertEqual(self.tile_value(27), 20)
-        self.assertEqual(self.tile_value(19), 26)
-        # Shift makes no difference; keys for letters that cannot move do nothing.
+        wait_for(lambda: self.board() == press(solved, 19), "T and U to go down")
+        # Shift makes no difference; keys for letters that cannot move do nothing: A's key,
+        # then T's, leave the board as T's alone would.
         key(d, 38, ("shift",))
         key(d, 28, ("shift",))
-        wait_for(lambda: self.tile_value(19) == 19, "T to come back up with Shift held")
-        self.assertEqual(self.tile_value(0), 0)
+        wait_for(lambda: self.board() == solved, "T and U to come back up with Shift held")
         # Caps Lock on: the letter keys still press their tiles.
         key(d, 52, ("caps",))
-        wait_for(lambda: self.tile_value(27) == 25, "Z to jump right with Caps Lock on")
+        wait_for(lambda: self.board() == press(solved, 25), "Z to jump right with Caps Lock on")
 
     def test_letter_keys_are_physical_keys_on_a_russian_layout(self):
         # Keycode 52 is Z on a US keyboard and Я on a Russian one; 50 is the left Shift.
@@ -307,18 +296,18 @@ class WindowTest(ProgramTest):
         wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
                       "a shuffled board")
         self.assertEqual(sorted(self.board()), list(range(28)))
-        # Watch the clock for 3.5 s: it changes about once a second.
+        # Watch the clock for three and a half ticks: it shows a new second once a tick.
         changes, last, start = [], clock(), time.monotonic()
-        while time.monotonic() - start < 3.5:
+        while time.monotonic() - start < 3.5 * layout.TICK:
             now = clock()
             if now != last:
                 changes.append(time.monotonic() - start)
                 last = now
-            time.sleep(0.05)
+            time.sleep(layout.TICK / 20)
         self.assertIn(len(changes), (3, 4), changes)
         gaps = [b - a for a, b in zip(changes, changes[1:])]
         for gap in gaps:
-            self.assertAlmostEqual(gap, 1.0, delta=0.25)
+            self.assertAlmostEqual(gap, layout.TICK, delta=layout.TICK / 4)
 
     def test_a_won_game_shows_the_message_beeps_and_stops_the_clock(self):
         bells = BellCounter(self.x.name)
@@ -345,10 +334,10 @@ class WindowTest(ProgramTest):
         self.assertTrue(bells.wait_for(1, timeout=5), "no bell rang")
         wait_for(lambda: sum(p == RED for row in message() for p in row) > 50,
                       "\"Congratulations!\" in red")
-        # The clock has stopped: it reads the same two seconds later, and no second bell rang.
+        # The clock has stopped: it reads the same for two ticks and more, and no second bell
+        # rang.
         stopped = clock()
-        time.sleep(2.2)
-        self.assertEqual(clock(), stopped)
+        holds_for(lambda: clock() == stopped, "the stopped clock", 2.25 * layout.TICK)
         self.assertEqual(bells.poll(), 1)
 
 
@@ -389,11 +378,19 @@ def save_screenshot(path):
     try:
         proc = x.start_program([BIN])
         window = x.wait_for_window(TITLE, pid=proc.pid)
-        left, top = x.root_position(window)
-        time.sleep(0.3)
+        _, (left, top) = wait_until_still(lambda: x.root_position(window), "the window to settle",
+                                          STILL)
+        clock = lambda: x.screenshot(left + layout.JIKAN[0], top + layout.JIKAN[1],  # noqa: E731
+                                     *layout.JIKAN[2:])
+        zero = clock()
         start_x, start_y = layout.centre(layout.COMMAND1)
         x.click(left + start_x, top + start_y)
-        time.sleep(2.3)
+        # Two seconds into the game, just after the clock showed the second: the picture is
+        # taken well before the next.
+        for _ in range(2):
+            shown = clock()
+            wait_for(lambda: clock() not in (shown, zero), "the clock to count a second",
+                     timeout=5 * layout.TICK)
         fl, fr, ft, fb = x.frame_extents(window)
         g = window.get_geometry()
         x.save_png(path, left - fl, top - ft, g.width + fl + fr, g.height + ft + fb)

@@ -17,6 +17,9 @@ import tempfile
 import time
 
 from Xlib import X, Xatom, display as xdisplay, error as xerror
+from Xlib.protocol import event as xevent
+
+from waiting import wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # How the program is started: "" runs it as it is, "wine" runs a Windows program under Wine.
@@ -167,11 +170,53 @@ class XSession:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
 
-    def start_program(self, argv, env=None):
-        """Starts the program, or a tracer around it, through the launcher."""
+    def start_program(self, argv, env=None, unset=(), **kw):
+        """Starts the program, or a tracer around it, through the launcher: with `env` over
+        the session's environment and the variables `unset` names taken out."""
         run_env = dict(self.env)
         run_env.update(env or {})
-        return self._spawn(launched(argv), env=run_env)
+        for var in unset:
+            run_env.pop(var, None)
+        return self._spawn(launched(argv), env=run_env, **kw)
+
+    def stop(self, proc, timeout=10):
+        """Stops a process this session started (the program, say) and forgets it: SIGTERM,
+        then SIGKILL if it has not ended within `timeout` seconds."""
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        if proc in self.procs:
+            self.procs.remove(proc)
+
+    # Requests to the window manager, as a pager or a taskbar makes them.
+    def wm_state(self, window):
+        """The names in the window's _NET_WM_STATE, as the window manager keeps it."""
+        prop = window.get_full_property(self.d.intern_atom("_NET_WM_STATE"), Xatom.ATOM)
+        return {self.d.get_atom_name(a) for a in (prop.value if prop else [])}
+
+    def ask_state(self, window, action, first, second=None):
+        """Asks the window manager to change the window's _NET_WM_STATE: action 1 adds the
+        named states, 0 removes them, 2 toggles them."""
+        d = self.d
+        atoms = [d.intern_atom(first), d.intern_atom(second) if second else 0]
+        msg = xevent.ClientMessage(window=window, client_type=d.intern_atom("_NET_WM_STATE"),
+                                   data=(32, [action, *atoms, 1, 0]))
+        self.root.send_event(msg, event_mask=X.SubstructureRedirectMask |
+                             X.SubstructureNotifyMask)
+        d.sync()
+
+    def wm_fence(self, window, timeout=10):
+        """Returns once the window manager has handled every request sent to it before: a
+        request it answers where anyone can see (the window kept above others, then not) is
+        handled after them, in order."""
+        for action, wanted in ((1, True), (0, False)):
+            self.ask_state(window, action, "_NET_WM_STATE_ABOVE")
+            wait_for(lambda: ("_NET_WM_STATE_ABOVE" in self.wm_state(window)) == wanted,
+                     f"{self.wm} to handle the requests sent to it", timeout)
 
     def client_windows(self):
         atom = self.d.intern_atom("_NET_CLIENT_LIST")
