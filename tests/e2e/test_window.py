@@ -59,6 +59,9 @@ class ProgramTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
+        # Wine keeps the scaling in the run's prefix, which the suites after this one share.
+        if cls.scale:
+            cls.x.set_scale(1)
         cls.x.close()
 
     def setUp(self):
