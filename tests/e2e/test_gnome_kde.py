@@ -1,5 +1,5 @@
-"""The game on the desktops most players run: KDE Plasma's KWin and GNOME's mutter, as
-Wayland compositors at scale 1 and 2.
+"""The game on the desktops most players run: KDE Plasma's KWin and GNOME's mutter, as X11
+window managers and as Wayland compositors at scale 1 and 2.
 
 Each compositor draws into a window on an Xvfb, read back with XGetImage; XTest's clicks and
 keys (by physical keycode) reach it as X input. The program runs with WAYLAND_DEBUG=1, whose
@@ -14,12 +14,15 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from Xlib import Xatom  # noqa: E402
+
 from board import SOLVED, ScreenBoard, key, press  # noqa: E402
 from compositors import KWinWayland, SoundServer  # noqa: E402
 from solver import solve  # noqa: E402
 from waiting import wait_for  # noqa: E402
 from xsession import XSession  # noqa: E402
 import layout  # noqa: E402
+import test_desktops as desktops  # noqa: E402
 
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "lemvaro_assets_tool")
@@ -83,6 +86,53 @@ def requests(log, name):
     """The arguments of every `name` request or event the log shows, as tuples of ints."""
     return [tuple(int(v) for v in re.findall(r"-?\d+", args))
             for args in re.findall(rf"{re.escape(name)}\(([^)]*)\)", log)]
+
+
+class X11WindowManagersTest(desktops.DesktopCase):
+    """mutter and kwin_x11 as the X11 window manager, one whole check a row: the frame centred
+    (where it is first mapped, under mutter), the size fixed (min = max), a maximise neither
+    offered nor done when asked, and a click moves a tile.
+
+    Both composite: what shows on the screen is their copy of the window, which mutter on
+    Xvfb at times leaves unrepainted for seconds; the board is read from the window itself."""
+
+    def check(self, wm, jumps):
+        self.x = x = XSession(wm=wm)
+        self.addCleanup(x.close)
+        run = desktops.Run(x)
+        self.addCleanup(run.close)
+        self.assertCentredOn(run, (0, 0, x.width, x.height), jump_allowed=jumps)
+        self.assertEqual(run.size(), CLIENT)
+        hints = run.window.get_wm_normal_hints()
+        self.assertEqual((hints.min_width, hints.min_height, hints.max_width, hints.max_height),
+                         CLIENT + CLIENT)
+        prop = run.window.get_full_property(x.d.intern_atom("_NET_WM_ALLOWED_ACTIONS"),
+                                            Xatom.ATOM)
+        allowed = {x.d.get_atom_name(a) for a in (prop.value if prop else ())}
+        self.assertIn("_NET_WM_ACTION_MOVE", allowed)
+        self.assertFalse(allowed & {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                                    "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_FULLSCREEN"}, allowed)
+        # A pager's maximise request, handled once the manager has answered the next one.
+        outer = run.outer()
+        x.ask_state(run.window, 1, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
+        x.wm_fence(run.window)
+        self.assertFalse({n for n in x.wm_state(run.window) if "MAXIMIZED" in n})
+        self.assertEqual((run.size(), run.outer()), (CLIENT, outer))
+        # Z, beside the slab, jumps across it.
+        window = ScreenBoard(TOOL, run.window)
+        wait_for(lambda: window.read(0, 0) == SOLVED, "the board drawn")
+        cx, cy = layout.centre(layout.TILES[25])
+        x.click(run.position[0] + cx, run.position[1] + cy)
+        wait_for(lambda: window.read(0, 0) == press(SOLVED, 25), "Z to jump across the slab")
+        self.assertIsNone(run.proc.poll())
+
+    def test_mutter(self):
+        self.check("mutter", jumps=False)
+
+    def test_kwin_x11(self):
+        # KWin neither lists nor answers _NET_REQUEST_FRAME_EXTENTS: the program learns the
+        # frame when KWin frames the window, and centres it then.
+        self.check("kwin_x11", jumps=True)
 
 
 class KdeTest(unittest.TestCase):

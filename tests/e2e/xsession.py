@@ -56,10 +56,13 @@ WINDOW_MANAGERS = {
     "icewm": lambda tmp: ["icewm"],
     "fluxbox": lambda tmp: ["fluxbox"],
     "i3": lambda tmp: ["i3", "-c", os.path.join(HERE, "i3-config")],
+    # GNOME's and KDE Plasma's, as X11 window managers.
+    "mutter": lambda tmp: ["mutter", "--replace", "--x11"],
+    "kwin_x11": lambda tmp: ["kwin_x11", "--replace"],
 }
 
 # Those that need a desktop bus.
-WINDOW_MANAGERS_ON_A_BUS = {"xfwm4", "metacity"}
+WINDOW_MANAGERS_ON_A_BUS = {"xfwm4", "metacity", "mutter", "kwin_x11"}
 
 
 class XSession:
