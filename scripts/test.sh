@@ -2,8 +2,9 @@
 # Installs what is missing, then builds and runs every test: the debug build, the same tests
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, a minute of fuzzing, the
 # Windows program and its tests cross-built and run under Wine, the web page built with
-# emscripten (its unit tests under Node, the page in headless Chromium), and a round trip
-# of the Debian package.
+# emscripten (its unit tests under Node, the page in headless Chromium), a round trip
+# of the Debian package, and a second build of what is shipped in another folder, which
+# must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,3 +15,4 @@ for preset in debug asan fuzz web; do
 done
 cmake --workflow --preset windows
 scripts/package-roundtrip.sh
+scripts/reproducible.sh

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Checks that one commit builds to the same bytes wherever it is built: the Debian package,
+# the Windows program and its zip, and the page's files are built a second time from a copy
+# of the sources in another folder, and compared with the first build's (build/release,
+# build/windows, build/web: scripts/test.sh has built them, so only the packing runs again
+# there). The second build makes the shipped things alone, without tests or benchmarks.
+#   scripts/reproducible.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$SECONDS
+# Both builds take their times from the commit, as a build where SOURCE_DATE_EPOCH is not
+# given does.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
+
+# The copy: every file git would commit, in a folder of another name and depth.
+again=build/reproducible/sources/lemvaro
+rm -rf build/reproducible
+mkdir -p "$again"
+git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$again"
+
+# What each preset ships, and how it is packed.
+pack() { # folder preset
+    case $2 in
+    release)
+        cmake --build "$1" --target lemvaro package_documents
+        (cd "$1" && rm -f lemvaro_*.deb && cpack -G DEB >/dev/null)
+        ;;
+    windows)
+        cmake --build "$1" --target lemvaro
+        (cd "$1" && rm -f lemvaro-*.zip && cpack -G ZIP >/dev/null)
+        ;;
+    web)
+        cmake --build "$1" --target site
+        ;;
+    esac
+}
+shipped() { # folder preset: the files to compare, relative to the folder
+    case $2 in
+    release) (cd "$1" && ls lemvaro_*.deb) ;;
+    windows) (cd "$1" && ls ui/win32/lemvaro.exe lemvaro-*-win64.zip) ;;
+    web) (cd "$1" && find site -type f | sort) ;;
+    esac
+}
+
+different=0
+for preset in release windows web; do
+    [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+    pack "build/$preset" "$preset"
+    (cd "$again" && cmake --preset "$preset" -DLEMVARO_BUILD_TESTS=OFF \
+        -DLEMVARO_BUILD_BENCH=OFF >/dev/null)
+    pack "$again/build/$preset" "$preset"
+    # The files the fresh build made (a folder built for a while may hold old ones too).
+    for file in $(shipped "$again/build/$preset" "$preset"); do
+        first=$(sha256sum 2>/dev/null <"build/$preset/$file" | cut -d' ' -f1 || true)
+        second=$(sha256sum <"$again/build/$preset/$file" | cut -d' ' -f1)
+        if [ "$first" = "$second" ]; then
+            echo "same bytes  $first  $preset/$file"
+        else
+            echo "DIFFERENT   $preset/$file: ${first:-nothing} here, $second in $again"
+            cmp "build/$preset/$file" "$again/build/$preset/$file" | head -n 1 || true
+            different=1
+        fi
+    done
+done
+rm -rf build/reproducible
+echo "reproducible builds checked in $((SECONDS - start)) s"
+exit "$different"
