@@ -19,19 +19,20 @@ import struct
 import subprocess
 import sys
 import threading
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from waiting import wait_for  # noqa: E402
 
 HERE = os.path.abspath(__file__)
 
 
 def _wait(condition, what, proc, timeout=30):
-    deadline = time.monotonic() + timeout
-    while not condition():
+    """Waits for condition() as waiting.wait_for does, and fails at once if `proc` ends."""
+    def alive_and(condition=condition):
         if proc.poll() is not None:
             raise RuntimeError(f"{what}: the process ended ({proc.returncode})")
-        if time.monotonic() > deadline:
-            raise RuntimeError(f"timed out waiting for {what}")
-        time.sleep(0.02)
+        return condition()
+    wait_for(alive_and, what, timeout)
 
 
 def _answers(path):

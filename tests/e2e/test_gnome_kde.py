@@ -52,9 +52,7 @@ class Run:
             return f.read()
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(timeout=10)
+        self.x.stop(self.proc)
 
 
 def client_box(x, size):
