@@ -3,7 +3,7 @@
 #include "keyevents.h"
 #include "layout.h"
 #include "pictures.h"
-#include "textfit.h"
+#include "text.h"
 
 #include <commctrl.h>
 
@@ -26,14 +26,6 @@ constexpr int kIconId = 1; // the island, in lemvaro.rc
 
 COLORREF colourOf(std::uint32_t rgb) {
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-std::wstring widen(const char *utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring text(n > 0 ? n - 1 : 0, L'\0');
-    if (n > 1)
-        MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), n);
-    return text;
 }
 
 // The per-monitor DPI calls came with Windows 10 (1607); older systems and older Wine do
@@ -111,54 +103,6 @@ HMONITOR monitorUnderPointer() {
     return MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST);
 }
 
-// The first of these faces that is installed, and whether it has Shift-JIS glyphs.
-struct Face {
-    std::wstring name;
-    bool shiftJis = false;
-};
-
-int CALLBACK noteFace(const LOGFONTW *font, const TEXTMETRICW *, DWORD, LPARAM found) {
-    auto *face = reinterpret_cast<Face *>(found);
-    face->name = font->lfFaceName;
-    if (font->lfCharSet == SHIFTJIS_CHARSET)
-        face->shiftJis = true;
-    return 1;
-}
-
-// The layout's first installed face, else the face Windows itself uses for messages.
-Face gothicFace() {
-    HDC screen = GetDC(nullptr);
-    Face found;
-    for (const char *face : layout::kGothicFaces) {
-        const std::wstring name = widen(face);
-        LOGFONTW want{};
-        want.lfCharSet = DEFAULT_CHARSET;
-        std::char_traits<wchar_t>::copy(want.lfFaceName, name.c_str(),
-                                        std::min<std::size_t>(name.size(), LF_FACESIZE - 1));
-        EnumFontFamiliesExW(screen, &want, noteFace, reinterpret_cast<LPARAM>(&found), 0);
-        if (!found.name.empty())
-            break;
-    }
-    ReleaseDC(nullptr, screen);
-    if (found.name.empty()) {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-            found.name = metrics.lfMessageFont.lfFaceName;
-    }
-    return found;
-}
-
-HFONT makeFont(int pixels, bool bold) {
-    static const Face face = gothicFace();
-    // Shift-JIS as the window's definition asks, where the face has it; asking a face for a
-    // character set it lacks would make Windows pick another face.
-    return CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                       face.shiftJis ? SHIFTJIS_CHARSET : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                       face.name.c_str());
-}
-
 // A picture as a 32-bit top-down DIB section (its pixels are already in that memory order).
 HBITMAP bitmapOf(const Image &image) {
     BITMAPINFO info{};
@@ -173,24 +117,6 @@ HBITMAP bitmapOf(const Image &image) {
     if (bitmap && bits)
         std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof image.pixels[0]);
     return bitmap;
-}
-
-// The control's font at `dpi`, at the size that fits its widest text (fittedFontPixels). The
-// clock asks for no vertical-writing "@" face here: GDI would lay its digits on their side.
-HFONT fittedFont(const layout::Control &control, UINT dpi) {
-    const std::wstring widest = widen(control.fitText);
-    HDC screen = GetDC(nullptr);
-    const int pixels = fittedFontPixels(control, dpi / 96.0, [&](int size) {
-        HFONT font = makeFont(size, control.bold);
-        const HGDIOBJ before = SelectObject(screen, font);
-        SIZE extent{};
-        GetTextExtentPoint32W(screen, widest.c_str(), static_cast<int>(widest.size()), &extent);
-        SelectObject(screen, before);
-        DeleteObject(font);
-        return static_cast<double>(extent.cx);
-    });
-    ReleaseDC(nullptr, screen);
-    return makeFont(pixels, control.bold);
 }
 
 // Milliseconds of the performance counter, which never jumps with the wall clock.
@@ -326,12 +252,13 @@ int Form1::scaled(int pixels) const {
 
 void Form1::applyDpi(UINT dpi) {
     m_dpi = dpi;
+    const Face &face = gothicFace();
     for (std::size_t i = 0; i < kControlCount; ++i) {
         const layout::Control &c = layout::kControls[i];
         SetWindowPos(m_controls[i], nullptr, scaled(c.place.left), scaled(c.place.top),
                      scaled(c.place.width), scaled(c.place.height), SWP_NOZORDER | SWP_NOACTIVATE);
         const HFONT old = m_fonts[i];
-        m_fonts[i] = fittedFont(c, dpi);
+        m_fonts[i] = makeFont(face, fittedPixels(c, dpi, face), c.bold);
         SendMessageW(m_controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(m_fonts[i]), TRUE);
         DeleteObject(old);
     }
