@@ -24,6 +24,7 @@ if [ "${1:-}" != "--play" ]; then
         desktop-file-utils appstream dpkg-dev file lintian man-db
         clang libclang-rt-14-dev valgrind strace
         g++-mingw-w64-x86-64-posix googletest wine wine64
+        fonts-dejavu-core
         emscripten chromium chromium-driver python3-selenium python3-trio-websocket
     )
 fi
