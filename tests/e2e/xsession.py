@@ -88,6 +88,11 @@ class XSession:
         self.env.setdefault("DBUS_SESSION_BUS_ADDRESS", "disabled:")
         self.env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp,
                         HOME=self.tmp, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
+        # One language on every machine: what a screen reader says, and the locale Wine
+        # gives a Windows program, are not the machine's user's.
+        for var in [v for v in self.env if v.startswith("LC_")] + ["LANGUAGE"]:
+            self.env.pop(var, None)
+        self.env["LANG"] = "C.UTF-8"
         if WINE:
             if not os.path.isfile(os.path.join(os.environ.get("WINEPREFIX", ""), "system.reg")):
                 raise RuntimeError("LEMVARO_LAUNCHER=wine needs WINEPREFIX, a prepared prefix")

@@ -5,9 +5,12 @@
 set -eu
 WINEPREFIX=$2
 WINEDEBUG=-all
+# The prefix's locale is the tests' (tests/e2e/xsession.py), not the machine user's.
+LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_CTYPE LC_MESSAGES LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY
 # No Mono or Gecko installers, no desktop entries written.
 WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES LANG
 case $1 in
 make)
     [ ! -e "$WINEPREFIX" ] || { wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"; }
