@@ -112,6 +112,10 @@ class KeyboardTest(unittest.TestCase):
         self.stop()
 
     def stop(self):
+        # Closed as a user would first: a Windows program under Wine may outlive a SIGTERM,
+        # which ends only the thread that takes it.
+        if self.proc.poll() is None:
+            self.x.close_window(self.window)
         self.x.stop(self.proc, timeout=20)
 
     def layout(self, layout, variant=""):
@@ -144,6 +148,12 @@ class KeyboardTest(unittest.TestCase):
                         self.start()
                     self.layout(layout, variant)
                     current = (layout, variant)
+                    # A fence: the server told the program of the new map before this click,
+                    # so once the click shows, the program has the map.
+                    self.click(25)
+                    self.show(press(SOLVED, 25), "Z pressed after the switch")
+                    self.click(27)
+                    self.show(SOLVED, "the solved board after the switch")
                 key(self.x.d, keycode, modifiers)
                 if letter:
                     moved = press_letter(SOLVED, letter)

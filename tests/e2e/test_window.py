@@ -14,7 +14,6 @@ import unittest
 
 from Xlib import X, Xatom
 from Xlib.ext import xtest
-from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import key  # noqa: E402
@@ -198,7 +197,7 @@ class WindowTest(ProgramTest):
         # information. start.exe returns once the program runs; it is closed as a user would.
         self.proc = self.x.start_program(["start", "/max", "/unix", BIN])  # for tearDown
         window = self.x.wait_for_window(TITLE)
-        self.addCleanup(self.close_window, window)
+        self.addCleanup(self.x.close_window, window)
         self.left, self.top = self.x.root_position(window)
         wait_for(lambda: self.tile_value(0) == 0, "the solved board")
         geometry = window.get_geometry()
@@ -207,18 +206,6 @@ class WindowTest(ProgramTest):
         names = self.x.wm_state(window)
         self.assertNotIn("_NET_WM_STATE_MAXIMIZED_VERT", names)
         self.assertNotIn("_NET_WM_STATE_MAXIMIZED_HORZ", names)
-
-    def close_window(self, window):
-        """Closes a window by its title bar's close button's message, and waits until it is gone."""
-        d = self.x.d
-        protocols = d.intern_atom("WM_PROTOCOLS")
-        close = xevent.ClientMessage(window=window, client_type=protocols,
-                                     data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime,
-                                                0, 0, 0]))
-        window.send_event(close)
-        d.sync()
-        wait_for(lambda: all(w.id != window.id for w in self.x.client_windows()),
-                 "the window to close")
 
     def test_opens_with_the_solved_board_and_clock_at_zero(self):
         self.assertEqual(self.board(), list(range(28)))

@@ -200,6 +200,17 @@ class XSession:
         if proc in self.procs:
             self.procs.remove(proc)
 
+    def close_window(self, window, timeout=20):
+        """Closes a window as its title bar's close button does (WM_DELETE_WINDOW), and waits
+        until it is gone."""
+        close = xevent.ClientMessage(window=window, client_type=self.d.intern_atom("WM_PROTOCOLS"),
+                                     data=(32, [self.d.intern_atom("WM_DELETE_WINDOW"),
+                                                X.CurrentTime, 0, 0, 0]))
+        window.send_event(close)
+        self.d.sync()
+        wait_for(lambda: all(w.id != window.id for w in self.client_windows()),
+                 "the window to close", timeout)
+
     # Requests to the window manager, as a pager or a taskbar makes them.
     def wm_state(self, window):
         """The names in the window's _NET_WM_STATE, as the window manager keeps it."""
