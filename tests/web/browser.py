@@ -49,6 +49,7 @@ class Server:
     def start(self):
         self.process = subprocess.Popen(
             [sys.executable, "-m", "http.server", str(self.port), "--bind", "127.0.0.1",
+             "--protocol", "HTTP/1.1",  # connections kept open, as by any web server today
              "--directory", self.folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 10
         while True:  # the server is up when it answers

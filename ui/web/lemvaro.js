@@ -82,7 +82,13 @@ const view = {
     setFontPixels(id, pixels) { document.getElementById(id).style.fontSize = `${pixels}px`; },
 };
 
-const core = await createCore({ view });
+// The module start.js began compiling, made an instance of with the loader's imports.
+function instantiateWasm(imports, receive) {
+    lemvaroWasm.then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance));
+    return {};
+}
+const core = await createCore({ view, instantiateWasm });
 
 // The viewport, whenever it changes (a resize, a zoom, a turn of the phone, a move to
 // another screen): the core places the panel and draws its pictures for it.
