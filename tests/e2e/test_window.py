@@ -345,10 +345,26 @@ class HighDensityTest(ProgramTest):
         self.assertEqual(self.board(), list(range(28)))
         self.click_cell(25)
         wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
-        # The clock's text is drawn larger too: its ink spans more rows than at 1x.
+        # The clock's text is drawn larger too: its ink spans the scale's times the rows it
+        # spans at 1:1, in whatever face this machine gives it (a row less at 1:1 allowed for
+        # where the face's hinting rounds).
+        scaled = self.clock_ink_rows()
+        self.close()
+        self.scale, self.pictures = None, reference_pictures(1)  # this start alone at 1:1
+        self.x.set_scale(1)
+        try:
+            self.open()
+            plain = self.clock_ink_rows()
+            self.close()
+        finally:
+            del self.scale, self.pictures
+            self.x.set_scale(self.scale)
+            self.open()  # for tearDown
+        self.assertGreaterEqual(scaled, round((plain - 1) * self.scale), (scaled, plain))
+
+    def clock_ink_rows(self):
         clock = self.grab(*layout.JIKAN)
-        ink_rows = [y for y, row in enumerate(clock) if any(p != BG for p in row)]
-        self.assertGreaterEqual(len(ink_rows), round(14 * self.scale))  # about 15 rows at 1x
+        return len([y for y, row in enumerate(clock) if any(p != BG for p in row)])
 
 
 class HighDensity15Test(HighDensityTest):
