@@ -144,9 +144,12 @@ class ForcedSizeTest(DesktopCase):
                     x.wm_fence(run.window)
                     wait_for(lambda: run.size() == CLIENT, f"its own size after {names[0]}")
                 self.assertEqual(run.proc.poll(), None)
-                # The manager may have moved the window too: pressed where it came to rest.
-                _, run.position = wait_until_still(lambda: x.root_position(run.window),
-                                                   "the window to come to rest", STILL)
+                # The manager may have moved the window too: pressed where it came to rest,
+                # at its own size.
+                _, (run.position, _) = wait_until_still(
+                    lambda: (x.root_position(run.window), run.size()),
+                    "the window to come to rest at its size", STILL,
+                    ready=lambda at: at[1] == CLIENT)
                 self.assertPressMovesATile(run)
             finally:
                 run.close()
