@@ -119,6 +119,8 @@ class Compositor {
     ~Compositor() {
         m_stop = true;
         m_thread.join();
+        // A client whose hang-up the loop has not read yet is still the display's to free.
+        wl_display_destroy_clients(m_display);
         wl_display_destroy(m_display);
     }
 
