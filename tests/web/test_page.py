@@ -549,25 +549,35 @@ class PageOnATouchScreen:
         self.assertEqual(self.js("return parseFloat(getComputedStyle("
                                  "document.getElementById('Command1')).fontSize)"),
                          round(29 * self.scale))
+        # A game started and played by touch.
         self.touch_cell(25)
         wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right by touch")
+        self.start()
         # Two quick taps side by side are two presses, and no zoom.
-        board = press(press(self.board(), 24), 23)
-        self.touch_cell(24)
-        self.touch_cell(23)
+        shuffled = self.board()
+        first, board = self.a_press_that_moves(shuffled)
+        second = next(k for k in range(28) if press(board, k) not in (board, shuffled))
+        board = press(board, second)
+        self.touch_cell(first)
+        self.touch_cell(second)
         wait_for(lambda: self.board() == board, "two quick taps to press twice")
+        # A double tap on one tile: its first press moves it (the second finds the slab
+        # there, which moves nothing), and the page does not zoom.
+        k, board = self.a_press_that_moves(board)
+        self.touch_cell(k)
+        self.touch_cell(k)
+        board = self.fence(board, "a double tap")
         self.assertEqual(self.js("return visualViewport.scale"), 1)
         # A finger pulled down from the top, or swept across, neither scrolls nor reloads:
-        # the same page still plays on.
+        # the same page still plays the same game.
         self.js("window.__same = true")
         x, y = self.centre_of(3)
         for dx, dy in ((0, 300), (-200, 0), (0, -300)):
             self.browser.cdp("Input.synthesizeScrollGesture", x=x, y=y, xDistance=dx,
                              yDistance=dy, gestureSourceType="touch", speed=2000)
-        board = self.fence(board, "the swipes")
+        self.fence(board, "the swipes")
         self.assertEqual(self.js("return [window.__same, scrollX, scrollY, visualViewport.scale]"),
                          [True, 0, 0, 1])
-        self.start()
         self.assertEqual(self.js("return window.__violations"), [])
 
 
