@@ -569,9 +569,10 @@ class PageOnATouchScreen:
         board = self.fence(board, "a double tap")
         self.assertEqual(self.js("return visualViewport.scale"), 1)
         # A finger pulled down from the top, or swept across, neither scrolls nor reloads:
-        # the same page still plays the same game.
+        # the same page still plays the same game. (The finger lands on the panel beside the
+        # board, where a press does nothing.)
         self.js("window.__same = true")
-        x, y = self.centre_of(3)
+        x, y = self.left + 10 * self.scale, self.top + 100 * self.scale
         for dx, dy in ((0, 300), (-200, 0), (0, -300)):
             self.browser.cdp("Input.synthesizeScrollGesture", x=x, y=y, xDistance=dx,
                              yDistance=dy, gestureSourceType="touch", speed=2000)
