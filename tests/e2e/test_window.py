@@ -289,9 +289,12 @@ class WindowTest(ProgramTest):
         # Watch the clock for three and a half ticks: it shows a new second once a tick.
         changes, last, start = [], clock(), time.monotonic()
         while time.monotonic() - start < 3.5 * layout.TICK:
+            seen = time.monotonic() - start
             now = clock()
-            if now != last:
-                changes.append(time.monotonic() - start)
+            # A new second counts once read twice alike: Wine copies a repaint to the screen
+            # in batches, and a read between two is no second shown.
+            if now != last and clock() == now:
+                changes.append(seen)
                 last = now
             time.sleep(layout.TICK / 20)
         self.assertIn(len(changes), (3, 4), changes)
