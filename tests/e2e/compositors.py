@@ -56,6 +56,28 @@ def _free_displays(count):
     raise RuntimeError("no free X display numbers")
 
 
+def _remove_displays(first, count):
+    """Removes the lock files and sockets of `count` X displays from `first` on whose server
+    has ended: mutter, stopped by a signal, leaves its XWayland's behind, and each left
+    behind takes a display number from every later run."""
+    for n in range(first, first + count):
+        lock = f"/tmp/.X{n}-lock"
+        try:
+            with open(lock) as f:
+                os.kill(int(f.read().strip()), 0)
+        except (FileNotFoundError, ProcessLookupError, ValueError):
+            pass  # no lock, or its server has ended
+        except OSError:
+            continue  # a server of another user runs there
+        else:
+            continue  # a server still runs there
+        for path in (lock, f"/tmp/.X11-unix/X{n}"):
+            try:
+                os.remove(path)
+            except FileNotFoundError:
+                pass
+
+
 def _wayland_answers(path):
     """Whether a Wayland compositor at `path` answers a round trip (wl_display.sync): one
     that has made its socket may still be starting up."""
@@ -132,6 +154,7 @@ class MutterNested(Compositor):
         self.proc = x._spawn([sys.executable, HERE, "mutter", str(number), "--nested",
                               "--wayland", f"--wayland-display={self.socket_name}"], env=env)
         self.xwayland = f":{number}"
+        x.after_close.append(lambda: _remove_displays(number, 2))
         _wait(lambda: _wayland_answers(os.path.join(self.runtime, self.socket_name)),
               "mutter to answer", self.proc)
         _wait(lambda: _answers(f"/tmp/.X11-unix/X{number}"), "mutter's XWayland", self.proc)

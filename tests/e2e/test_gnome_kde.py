@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from Xlib import Xatom  # noqa: E402
 
 from board import SOLVED, ScreenBoard, key, press  # noqa: E402
-from compositors import KWinWayland, SoundServer  # noqa: E402
+from compositors import KWinWayland, MutterNested, SoundServer  # noqa: E402
 from solver import solve  # noqa: E402
 from waiting import wait_for  # noqa: E402
 from xsession import XSession  # noqa: E402
@@ -213,6 +213,77 @@ class KdeTest(unittest.TestCase):
 
     def test_scale_2(self):
         self.check(2, bell=False)
+
+
+def x_window(env, title):
+    """The X window titled `title` on the display `env` names, as xwininfo lists it: (id,
+    the frame's (x, y, width, height), the client's (x, y, width, height) on the root);
+    None while there is none."""
+    lines = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True,
+                           text=True).stdout.splitlines()
+
+    def box(line):
+        w, h, _, _, x, y = (int(v) for v in re.search(
+            r"(\d+)x(\d+)([+-]-?\d+)([+-]-?\d+)\s+\+(-?\d+)\+(-?\d+)", line).groups())
+        return x, y, w, h
+    for i, line in enumerate(lines):
+        if f'"{title}"' in line:
+            return line.split()[0], box(lines[i - 2]), box(line)
+    return None
+
+
+class GnomeTest(unittest.TestCase):
+    """GNOME's mutter as the Wayland compositor: it offers no xdg-decoration, so the program
+    is an X11 window on mutter's XWayland, which mutter frames. At scale 2 GNOME's settings
+    daemon gives X programs Xft.dpi 192; the test sets it as the daemon would."""
+
+    def check(self, scale):
+        x = XSession(wm=None)
+        self.addCleanup(x.close)
+        mutter = MutterNested(x, scale)
+        xwayland = dict(x.env, **mutter.program_env())
+        if scale != 1:
+            subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {96 * scale}\n".encode(),
+                           env=xwayland, check=True)
+        run = Run(x, mutter)
+        self.addCleanup(run.close)
+        size = tuple(v * scale for v in CLIENT)
+        left, top = wait_for(lambda: client_box(x, size), "the window on mutter's output", 30)
+        # X11 chosen: the compositor's registry asked, no Wayland window made.
+        log = run.log()
+        self.assertIn("get_registry(", log)
+        self.assertNotIn(".get_toplevel(", log)
+        window, frame, client = wait_for(lambda: x_window(xwayland, layout.CAPTION),
+                                         "the program's X window on XWayland")
+        # What shows is that X window, where mutter put it, its frame centred on the output.
+        self.assertEqual(client, (left, top) + size)
+        self.assertAlmostEqual(frame[0] + frame[2] / 2, x.width / 2, delta=1)
+        self.assertAlmostEqual(frame[1] + frame[3] / 2, x.height / 2, delta=1)
+        hints = subprocess.run(["xprop", "-id", window, "WM_NORMAL_HINTS"], env=xwayland,
+                               capture_output=True, text=True).stdout
+        for which in ("minimum", "maximum"):
+            self.assertIn(f"program specified {which} size: {size[0]} by {size[1]}", hints)
+        # Sharp: the tiles are the pictures drawn for the scale, pixel for pixel.
+        screen = ScreenBoard(TOOL, x.root, scale)
+        self.assertEqual(screen.read(left, top), SOLVED)
+        # A press on Z, beside the slab, moves it; the Z key moves it back. The button is held
+        # (the pointer off the board, where mutter draws it) until the tile has moved: nested
+        # mutter on a busy machine drops a press whose release follows within tens of ms.
+        cx, cy = layout.centre(layout.TILES[25])
+        x.xdotool("mousemove", str(left + cx * scale), str(top + cy * scale))
+        x.xdotool("mousedown", "1")
+        x.xdotool("mousemove", "3", "3")
+        wait_for(lambda: screen.read(left, top) == press(SOLVED, 25), "Z to jump across the slab")
+        x.xdotool("mouseup", "1")
+        key(x.d, LETTER_KEYCODES["Z"])
+        wait_for(lambda: screen.read(left, top) == SOLVED, "Z's key to bring it back")
+        self.assertIsNone(run.proc.poll())
+
+    def test_scale_1(self):
+        self.check(1)
+
+    def test_scale_2(self):
+        self.check(2)
 
 
 if __name__ == "__main__":

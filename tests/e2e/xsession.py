@@ -75,6 +75,7 @@ class XSession:
         self.width, self.height = width, height
         self.wm = wm
         self.procs = []
+        self.after_close = []  # what to tidy once every process has ended
         self.tmp = tempfile.mkdtemp(prefix="lemvaro-e2e-")
         self.number = free_display()
         self.name = f":{self.number}"
@@ -344,4 +345,6 @@ class XSession:
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
+        for tidy in self.after_close:
+            tidy()
         shutil.rmtree(self.tmp, ignore_errors=True)
