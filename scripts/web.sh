@@ -7,4 +7,4 @@ scripts/install-deps.sh
 cmake --preset web
 cmake --build --preset web --target site
 echo "Lemvaro: http://127.0.0.1:8000"
-exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web/site
+exec python3 tests/web/serve.py 8000 build/web/site

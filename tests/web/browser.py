@@ -1,9 +1,10 @@
 """Debian's headless Chromium with a fresh profile, driven through its DevTools protocol (with
 python3-selenium and chromium-driver, and a DevTools session of its own, with
 python3-trio-websocket, where chromium-driver would answer a dialog by itself), and a folder
-served from 127.0.0.1 by Python's http.server. Used by the page's tests and its benchmark."""
+served from 127.0.0.1 by serve.py. Used by the page's tests and its benchmark."""
 import base64
 import json
+import os
 import socket
 import subprocess
 import sys
@@ -48,9 +49,8 @@ class Server:
 
     def start(self):
         self.process = subprocess.Popen(
-            [sys.executable, "-m", "http.server", str(self.port), "--bind", "127.0.0.1",
-             "--protocol", "HTTP/1.1",  # connections kept open, as by any web server today
-             "--directory", self.folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "serve.py"),
+             str(self.port), self.folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 10
         while True:  # the server is up when it answers
             try:
