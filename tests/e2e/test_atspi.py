@@ -6,7 +6,6 @@ and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, and the test reads and plays it through 
 """
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))

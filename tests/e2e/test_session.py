@@ -6,7 +6,6 @@ by itself.
 """
 import os
 import re
-import subprocess
 import sys
 import unittest
 import xml.etree.ElementTree as ET

@@ -5,7 +5,6 @@ LEMVARO_BIN names the program, LEMVARO_ASSETS_TOOL the tool that draws the refer
 pictures. Run by CTest; by hand: LEMVARO_BIN=... LEMVARO_ASSETS_TOOL=... python3 -m unittest
 """
 import os
-import struct
 import subprocess
 import sys
 import tempfile
