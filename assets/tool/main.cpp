@@ -1,7 +1,9 @@
 // Writes the icon files that are kept with the sources (the .ico, the PNG sizes for desktops)
 // and the contact sheet of all the pictures; with --tiles, the 28 pictures as PPM files for
 // tests that compare the screen; with --icon, the icon at one size as a PNG file (the page's
-// app icons). Run through the build's "assets" target.
+// app icons); with --board, the board as the game opens at one device pixel ratio (the page's
+// picture shown until its script has drawn the board). Run through the build's "assets"
+// target.
 #include "fill.h"
 #include "layout.h"
 #include "pictures.h"
@@ -159,6 +161,79 @@ bool writePng(const std::string &path, const Image &image) {
     return true;
 }
 
+// CRC-32 of a PNG chunk's type and data.
+std::uint32_t crc32(const unsigned char *data, std::size_t size, std::uint32_t crc = 0) {
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc >> 1 ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putChunk(Bytes &png, const char *type, const Bytes &data) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<unsigned char>(data.size() >> shift & 0xff));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    const std::uint32_t crc = crc32(png.data() + start, png.size() - start);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<unsigned char>(crc >> shift & 0xff));
+}
+
+// A PNG of 8-bit palette indices: a tile's anti-aliased letter has a few hundred shades at
+// most, and one byte a pixel packs far smaller than three. Empty when the image has more than
+// 256 colours.
+Bytes indexedPng(const Image &image) {
+    std::vector<std::uint32_t> palette;
+    Bytes rows;
+    for (int y = 0; y < image.height; ++y) {
+        rows.push_back(0); // no filter: what suits palette indices
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t c = image.at(x, y) | 0xff000000u;
+            auto found = std::find(palette.begin(), palette.end(), c);
+            if (found == palette.end()) {
+                if (palette.size() == 256)
+                    return {};
+                found = palette.insert(palette.end(), c);
+            }
+            rows.push_back(static_cast<unsigned char>(found - palette.begin()));
+        }
+    }
+    Bytes header;
+    for (const int side : {image.width, image.height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<unsigned char>(side >> shift & 0xff));
+    header.insert(header.end(),
+                  {8, 3, 0, 0, 0}); // 8 bits, palette, deflate, no filter, no interlace
+    Bytes colours;
+    for (const std::uint32_t c : palette)
+        colours.insert(colours.end(), {static_cast<unsigned char>(redOf(c)),
+                                       static_cast<unsigned char>(greenOf(c)),
+                                       static_cast<unsigned char>(blueOf(c))});
+    int packedSize = 0;
+    unsigned char *packed =
+        stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &packedSize, 9);
+    if (!packed)
+        return {};
+    const Bytes data(packed, packed + packedSize);
+    STBIW_FREE(packed);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    putChunk(png, "IHDR", header);
+    putChunk(png, "PLTE", colours);
+    putChunk(png, "IDAT", data);
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+// The image as a palette PNG where it has few enough colours, else as an RGB one.
+bool writeSmallPng(const std::string &path, const Image &image) {
+    const Bytes png = indexedPng(image);
+    return png.empty() ? writePng(path, image) : write(path, png);
+}
+
 bool writePpm(const std::string &path, const Image &image) {
     const std::string header =
         "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
@@ -183,8 +258,14 @@ int main(int argc, char **argv) {
         const int size = std::atoi(argv[2]);
         return size > 0 && writePng(argv[3], iconImage(size)) ? 0 : 1;
     }
+    if (argc == 4 && std::string(argv[1]) == "--board") {
+        const double ratio = std::atof(argv[2]);
+        return ratio >= 1 && writeSmallPng(argv[3], board(ratio)) ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SOURCE_DIR | --tiles DIR RATIO | --icon SIZE FILE.png\n",
+        std::fprintf(stderr,
+                     "usage: %s SOURCE_DIR | --tiles DIR RATIO | --icon SIZE FILE.png"
+                     " | --board RATIO FILE.png\n",
                      argv[0]);
         return 2;
     }

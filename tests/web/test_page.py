@@ -73,7 +73,7 @@ navigator.keyboard.getLayoutMap = async () => new Map(Object.entries({
 # font's size, the size the page's style asks for], in CSS pixels.
 CONTROL_TEXT = """
 const widest = arguments[0];
-return [...document.querySelectorAll('#Form1 > :not(canvas):not(.tile)')].map((el) => {
+return [...document.querySelectorAll('#Form1 > :not(canvas):not(#tiles)')].map((el) => {
     const [hidden, text, size] = [el.hidden, el.textContent, el.style.fontSize];
     el.hidden = false;
     el.textContent = widest[el.id] || text;
@@ -292,6 +292,8 @@ class PageAt1xTest(PageTest):
         for x, y in ((0, 0), (WIDTH + 1, 0), (0, HEIGHT + 1), (WIDTH + 1, HEIGHT + 1)):
             self.assertNotEqual(panel[y][x], BG, (x, y))
         self.assertEqual(self.board(), SOLVED)
+        # The game draws the board now; the picture the page opened on is gone from under it.
+        self.assertIsNone(self.js("return document.getElementById('firstBoard')"))
         # The clock in red at its place; the message hidden: its place shows the panel only.
         clock = self.grab(layout.JIKAN)
         self.assertGreater(sum(p == RED for row in clock for p in row), 20)
@@ -662,6 +664,40 @@ class PageOfflineTest(PageTest):
         wait_for(lambda: self.kept_builds() == [f"lemvaro-{second}"], "the new build kept")
         title, _ = self.offline_reload()
         self.assertEqual(title, " Lemvaro, rebuilt")
+
+
+class PageBeforeItsScriptTest(unittest.TestCase):
+    """The page opens on the board before its script has run: with scripts off, the first
+    board is on screen at its place, each tile the picture the game draws for the screen."""
+    viewport = (640, 480)
+
+    def test_the_first_board_is_the_games_own_at_each_ratio(self):
+        browser = Browser(SITE)
+        self.addCleanup(browser.close)
+        browser.cdp("Emulation.setScriptExecutionDisabled", value=True)
+        w, h = layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT
+        left, top = (self.viewport[0] - w) // 2, (self.viewport[1] - h) // 2
+        pitch = layout.TILES[0][2]
+        for ratio in (1, 2, 3):
+            with self.subTest(ratio=ratio):
+                browser.cdp("Emulation.setDeviceMetricsOverride", width=self.viewport[0],
+                            height=self.viewport[1], deviceScaleFactor=ratio, mobile=False)
+                browser.driver.get("about:blank")
+                browser.driver.get(browser.url)
+                pictures, side = pictures_at(ratio), pitch * ratio
+                x0 = (left + layout.TILES[0][0]) * ratio
+                y0 = (top + layout.TILES[0][1]) * ratio
+
+                def tiles():
+                    sw, _, rgb = browser.screenshot()
+                    return [b"".join(rgb[((y0 + k // 7 * side + j) * sw + x0 + k % 7 * side) * 3:
+                                         ((y0 + k // 7 * side + j) * sw + x0 + (k % 7 + 1) * side)
+                                         * 3] for j in range(side)) for k in range(28)]
+
+                wait_for(lambda: tiles() == pictures, f"the first board at {ratio}x")
+                sw, _, rgb = browser.screenshot()
+                self.assertEqual(tuple(rgb[((top + 2) * ratio * sw + (left + 2) * ratio) * 3:][:3]),
+                                 BG)
 
 
 class PageAt2xTest(PageTest):

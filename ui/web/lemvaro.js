@@ -158,12 +158,20 @@ addEventListener('beforeunload', (event) => {
 document.fonts.addEventListener('loadingdone', () => core._fontsChanged());
 
 core._Form_Load();
+// The board is the game's own now: the picture under it goes, so that a hidden tile shows the
+// panel.
+document.getElementById('firstBoard')?.remove();
 // The focus, given here rather than by autofocus, which would scroll a small viewport away
 // from the panel's top left corner.
 Command1.focus({ preventScroll: true });
 performance.mark('lemvaro-board');
 
-// After the first board: the layout, and the service worker that keeps the page's files for
-// playing without the network.
+// After the first board: the layout; the app's manifest, which a browser reads to offer the
+// game as an app; and the service worker that keeps the page's files for playing without the
+// network.
 readLayout();
+const manifest = document.createElement('link');
+manifest.rel = 'manifest';
+manifest.href = 'manifest.webmanifest';
+document.head.append(manifest);
 navigator.serviceWorker?.register('sw.js').catch(() => {});

@@ -1,6 +1,7 @@
 // Writes the page into its folder: index.html, the panel with its controls at the places,
-// sizes, colours and fonts of ui/layout.h, and manifest.webmanifest, what a browser needs to
-// install the page as an app. Run at build time under Node; the page itself holds no rule.
+// sizes, colours and fonts of ui/layout.h and the board as the game opens, and
+// manifest.webmanifest, what a browser needs to install the page as an app. Run at build time
+// under Node; the page itself holds no rule.
 
 #include "board.h"
 #include "css.h"
@@ -8,7 +9,11 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -96,12 +101,15 @@ std::string styleSheet() {
     css += "#board{left:0;top:0;transform-origin:0 0;image-rendering:pixelated;"
            "transform:translate(" +
            px(kBoardLeft) + "," + px(kBoardTop) + ")}\n";
-    css += ".tile{width:" + scaled(kPitch) + ";height:" + scaled(kPitch) + "}\n";
-    for (int k = 0; k < lemvaro::kCellCount; ++k) {
-        const Rect r = tileRect(k);
-        css += "#tile" + std::to_string(k) + "{left:" + scaled(r.left) + ";top:" + scaled(r.top) +
-               "}\n";
-    }
+    // The board as the game opens, drawn at build time: on screen with the page's first frame,
+    // under the canvas, and gone once the game has drawn the board itself.
+    css += "#firstBoard{left:" + scaled(kBoardLeft) + ";top:" + scaled(kBoardTop) +
+           ";width:" + scaled(kPitch * kBoardColumns) +
+           ";height:" + scaled(kPitch * lemvaro::kCellCount / kBoardColumns) + "}\n";
+    // The tiles, row by row in a grid over the board: one rule for all 28.
+    css += "#tiles{left:" + scaled(kBoardLeft) + ";top:" + scaled(kBoardTop) +
+           ";display:grid;grid-template-columns:repeat(" + std::to_string(kBoardColumns) + "," +
+           scaled(kPitch) + ");grid-auto-rows:" + scaled(kPitch) + "}\n";
     // The button's caption centred on its face as a desktop button centres it (a line as high
     // as the font, not the font's line gap); the focus shown as a desktop button shows it, a
     // dotted frame inside the face, since the button always holds the focus.
@@ -117,35 +125,45 @@ std::string styleSheet() {
     return css;
 }
 
-std::string page() {
+// The first board: the picture for a screen of ratio 1 in the page itself, so that it needs no
+// request of its own; those for ratios 2 and 3 (board-2.png, board-3.png) beside the page.
+std::string firstBoard(const std::string &picture) {
+    const int width = kPitch * kBoardColumns, height = kPitch * lemvaro::kCellCount / kBoardColumns;
+    return "<img id=\"firstBoard\" elementtiming=\"board\" alt=\"\" width=\"" +
+           std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" src=\"data:image/png;base64," + picture +
+           "\" srcset=\"board-2.png 2x, board-3.png 3x\">\n";
+}
+
+std::string page(const std::string &boardPicture) {
     const std::string css = styleSheet();
     char styleHash[48]; // 44 characters of base64
     jsSha256Base64(css.c_str(), styleHash, sizeof styleHash);
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     // Scripts and WebAssembly from the page's own folder only, no inline script; the one
-    // inline style by its hash; nothing from elsewhere.
+    // inline style by its hash; pictures from the folder or the page itself; nothing from
+    // elsewhere.
     html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; "
-            "script-src 'self' 'wasm-unsafe-eval'; style-src 'sha256-" +
+            "script-src 'self' 'wasm-unsafe-eval'; img-src 'self' data:; style-src 'sha256-" +
             std::string(styleHash) +
             "'; object-src 'none'; base-uri 'none'; form-action 'none'\">\n";
     html += "<title>" + std::string(kCaption) + "</title>\n";
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     html += "<meta name=\"theme-color\" content=\"" + colour(kBackground) + "\">\n";
     html += "<link rel=\"icon\" href=\"favicon.ico\">\n";
-    html += "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n";
-    // The script and the game it loads start loading at once, not one after the other; the
-    // script runs once the page is parsed.
-    html += "<script type=\"module\" src=\"lemvaro.js\"></script>\n";
-    html += "<link rel=\"preload\" href=\"lemvaro.wasm\" as=\"fetch\" "
-            "type=\"application/wasm\" crossorigin>\n";
+    // The script loads beside the parsing, and holds up neither it nor the first frame; it
+    // fetches the game and links the app's manifest once the first board is on screen.
+    html += "<script type=\"module\" async src=\"lemvaro.js\"></script>\n";
     html += "<style>" + css + "</style>\n</head>\n<body>\n<div id=\"Form1\">\n";
     for (const Control &control : kControls)
         html += element(control);
     // The board's pictures, then tile(0..27) over them: named by the letter they show.
+    html += firstBoard(boardPicture);
     html += "<canvas id=\"board\" width=\"0\" height=\"0\"></canvas>\n";
+    html += "<div id=\"tiles\">\n";
     for (int k = 0; k < lemvaro::kCellCount; ++k)
         html += "<div id=\"tile" + std::to_string(k) + "\" class=\"tile\" role=\"button\"></div>\n";
-    html += "</div>\n</body>\n</html>\n";
+    html += "</div>\n</div>\n</body>\n</html>\n";
     return html;
 }
 
@@ -168,6 +186,24 @@ std::string manifest() {
     return json;
 }
 
+// The file at `path` in base64, or an empty text when it cannot be read.
+std::string fileBase64(const char *path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    static constexpr char digits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t j = 0; j < 3; ++j)
+            group = group << 8 | (j < n ? static_cast<unsigned char>(bytes[i + j]) : 0u);
+        for (std::size_t j = 0; j < 4; ++j)
+            text += j <= n ? digits[group >> (18 - 6 * j) & 63] : '=';
+    }
+    return text;
+}
+
 bool write(const std::string &path, const std::string &text) {
     std::FILE *out = std::fopen(path.c_str(), "wb");
     if (!out) {
@@ -181,11 +217,16 @@ bool write(const std::string &path, const std::string &text) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SITE_DIR\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s SITE_DIR BOARD.png\n", argv[0]);
         return 2;
     }
     const std::string site = argv[1];
-    const bool ok = write(site + "/index.html", page());
+    const std::string boardPicture = fileBase64(argv[2]);
+    if (boardPicture.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", argv[2]);
+        return 1;
+    }
+    const bool ok = write(site + "/index.html", page(boardPicture));
     return write(site + "/manifest.webmanifest", manifest()) && ok ? 0 : 1;
 }
