@@ -151,9 +151,6 @@ std::string page(const std::string &boardPicture) {
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     html += "<meta name=\"theme-color\" content=\"" + colour(kBackground) + "\">\n";
     html += "<link rel=\"icon\" href=\"favicon.ico\">\n";
-    // The script loads beside the parsing, and holds up neither it nor the first frame; it
-    // fetches the game and links the app's manifest once the first board is on screen.
-    html += "<script type=\"module\" async src=\"lemvaro.js\"></script>\n";
     html += "<style>" + css + "</style>\n</head>\n<body>\n<div id=\"Form1\">\n";
     for (const Control &control : kControls)
         html += element(control);
@@ -163,7 +160,12 @@ std::string page(const std::string &boardPicture) {
     html += "<div id=\"tiles\">\n";
     for (int k = 0; k < lemvaro::kCellCount; ++k)
         html += "<div id=\"tile" + std::to_string(k) + "\" class=\"tile\" role=\"button\"></div>\n";
-    html += "</div>\n</div>\n</body>\n</html>\n";
+    html += "</div>\n</div>\n";
+    // The script, last: the parser meets it only once the panel is read, and it holds up
+    // neither the parsing nor the first frame; it fetches the game and links the app's
+    // manifest once the first board is on screen.
+    html += "<script type=\"module\" async src=\"lemvaro.js\"></script>\n";
+    html += "</body>\n</html>\n";
     return html;
 }
 
