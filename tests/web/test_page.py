@@ -698,6 +698,12 @@ class PageBeforeItsScriptTest(unittest.TestCase):
                 sw, _, rgb = browser.screenshot()
                 self.assertEqual(tuple(rgb[((top + 2) * ratio * sw + (left + 2) * ratio) * 3:][:3]),
                                  BG)
+        # Until the game is ready its tiles are not there to press: a screen reader finds
+        # "start" as the only button, not 28 without a name.
+        nodes = browser.cdp("Accessibility.getFullAXTree")["nodes"]
+        buttons = [n.get("name", {}).get("value") for n in nodes
+                   if n.get("role", {}).get("value") == "button" and not n.get("ignored")]
+        self.assertEqual(buttons, ["start"])
 
 
 class PageAt2xTest(PageTest):

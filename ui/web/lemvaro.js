@@ -159,8 +159,9 @@ document.fonts.addEventListener('loadingdone', () => core._fontsChanged());
 
 core._Form_Load();
 // The board is the game's own now: the picture under it goes, so that a hidden tile shows the
-// panel.
+// panel, and the tiles take presses.
 document.getElementById('firstBoard')?.remove();
+document.getElementById('tiles').hidden = false;
 // The focus, given here rather than by autofocus, which would scroll a small viewport away
 // from the panel's top left corner.
 Command1.focus({ preventScroll: true });

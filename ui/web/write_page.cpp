@@ -157,7 +157,9 @@ std::string page(const std::string &boardPicture) {
     // The board's pictures, then tile(0..27) over them: named by the letter they show.
     html += firstBoard(boardPicture);
     html += "<canvas id=\"board\" width=\"0\" height=\"0\"></canvas>\n";
-    html += "<div id=\"tiles\">\n";
+    // The tiles stay hidden until the game is ready: till then they would take no press and
+    // a screen reader would find 28 nameless buttons.
+    html += "<div id=\"tiles\" hidden>\n";
     for (int k = 0; k < lemvaro::kCellCount; ++k)
         html += "<div id=\"tile" + std::to_string(k) + "\" class=\"tile\" role=\"button\"></div>\n";
     html += "</div>\n</div>\n";
