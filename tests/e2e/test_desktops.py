@@ -357,10 +357,12 @@ class WaylandTest(DesktopCase):
                                            top + layout.TILES[k][1], *layout.TILES[k][2:])
         z = tile(25)
         # The maximise box of the title bar Qt draws on Wayland, 36 pixels left of the
-        # client's right edge and 15 above its top; then a press on Z where it stood. The
-        # program takes the presses in turn: Z jumps across the slab in the window that
-        # stayed where it was, at its size.
+        # client's right edge and 15 above its top. The window may be maximised for a moment
+        # (the compositor sends a press to wherever the window is at that moment); it comes
+        # back where it was, at its size, and the game goes on: a press on Z jumps it across
+        # the slab.
         self.x.click(left + width - 36, top - 15)
+        self.assertEqual(self.wait_for_client_area(proc), box)
         zx, zy = layout.centre(layout.TILES[25])
         self.x.click(left + zx, top + zy)
         wait_for(lambda: tile(27) == z, "Z to jump across the slab after the maximise box")
