@@ -143,13 +143,39 @@ class XSession:
             wm_env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self._private_bus())
         self.wm_proc = self._spawn(WINDOW_MANAGERS[self.wm](self.tmp), env=wm_env)
         supporting = self.d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        supported = self.d.intern_atom("_NET_SUPPORTED")
         deadline = time.monotonic() + 20
-        while self.root.get_full_property(supporting, Xatom.WINDOW) is None:
+        while None in (self.root.get_full_property(supporting, Xatom.WINDOW),
+                       self.root.get_full_property(supported, Xatom.ATOM)):
             if time.monotonic() > deadline or self.wm_proc.poll() is not None:
                 raise RuntimeError(f"{self.wm} did not start")
             time.sleep(0.05)
+        self._wait_until_managing()
         # openbox places a new window under the pointer: park it in a corner.
         self.xdotool("mousemove", "3", "3")
+
+    def _wait_until_managing(self):
+        """Returns once the window manager manages windows: a window mapped now shows in its
+        client list, and is gone from it once destroyed. A manager that has only just named
+        itself may not yet say all it supports, nor see a new window at all (mutter misses
+        one mapped while it starts, for good); a program started then would meet a
+        half-started desktop. A probe it missed is replaced by a new one."""
+        deadline = time.monotonic() + 20
+        while True:
+            probe = self.root.create_window(0, 0, 16, 16, 0, X.CopyFromParent)
+            probe.map()
+            self.d.sync()
+            listed = lambda: probe.id in [w.id for w in self.client_windows()]  # noqa: E731
+            try:
+                wait_for(listed, f"{self.wm} to manage a window", 2)
+                break
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
+            finally:
+                probe.destroy()
+                self.d.sync()
+        wait_for(lambda: not listed(), f"{self.wm} to let go of a closed window", 20)
 
     def set_scale(self, scale):
         """Desktop scaling for the Windows build: Wine's DPI, read by programs that start later."""
