@@ -7,7 +7,9 @@ through XTest by keycode, see board.key), and reads the screen back
 with XGetImage. Every process it starts is stopped by its own PID.
 
 LEMVARO_LAUNCHER=wine runs the Windows build (LEMVARO_BIN is lemvaro.exe) under Wine, in the
-prepared prefix that WINEPREFIX names; the prefix's wineserver is stopped with the session.
+prepared prefix that WINEPREFIX names. The prefix's wineserver runs for the whole session and
+is stopped with it: Debian's wineserver shuts itself down as soon as its last program has
+ended, and a program started while it does so may never show a window.
 """
 import os
 import shutil
@@ -99,10 +101,26 @@ class XSession:
                 raise RuntimeError("LEMVARO_LAUNCHER=wine needs WINEPREFIX, a prepared prefix")
             self.env.update(WINE_ENV)
         try:
+            if WINE:
+                self._keep_wineserver()
             self._start(dpi)
         except BaseException:
             self.close()
             raise
+
+    def _keep_wineserver(self):
+        """A wineserver for the prefix that stays until the session stops it, in place of
+        one left by an earlier session, which would end between two of this one's programs."""
+        self._stop_wineserver()
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _stop_wineserver(self):
+        """Stops the prefix's wineserver and the Windows processes it keeps, and waits until
+        it has ended."""
+        for flag in ("-k", "-w"):
+            subprocess.run(["wineserver", flag], env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
 
     def _spawn(self, argv, env=None, **kw):
         proc = subprocess.Popen(argv, env=env or self.env, stdout=subprocess.DEVNULL,
@@ -285,7 +303,24 @@ class XSession:
                     # A window that closed while we looked (the previous test's, say).
                     continue
             time.sleep(0.01)
-        raise TimeoutError(f"no window titled {title!r}")
+        raise TimeoutError(f"no window titled {title!r} of process {pid}; the window manager "
+                           f"lists {self._describe_clients(pid_atom, name_atom, utf8)}")
+
+    def _describe_clients(self, pid_atom, name_atom, utf8):
+        """The managed windows as (title, process, mapped, framed), to tell why one is not
+        the window waited for."""
+        seen = []
+        for w in self.client_windows():
+            try:
+                name = w.get_full_property(name_atom, utf8)
+                owner = w.get_full_property(pid_atom, Xatom.CARDINAL)
+                seen.append((name.value.decode("utf-8") if name else None,
+                             owner.value[0] if owner else None,
+                             w.get_attributes().map_state == X.IsViewable,
+                             self.frame_extents(w) is not None))
+            except (xerror.BadWindow, xerror.BadDrawable):
+                continue
+        return seen
 
     @staticmethod
     def _is_ready(w, title, pid, pid_atom, name_atom, utf8):
@@ -359,9 +394,7 @@ class XSession:
 
     def close(self):
         if WINE:
-            # The prefix's own server and the Windows processes it keeps (this display's).
-            subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
+            self._stop_wineserver()
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.send_signal(signal.SIGTERM)
