@@ -276,11 +276,36 @@ class XSession:
     def wm_fence(self, window, timeout=10):
         """Returns once the window manager has handled every request sent to it before: a
         request it answers where anyone can see (the window kept above others, then not) is
-        handled after them, in order."""
-        for action, wanted in ((1, True), (0, False)):
-            self.ask_state(window, action, "_NET_WM_STATE_ABOVE")
-            wait_for(lambda: ("_NET_WM_STATE_ABOVE" in self.wm_state(window)) == wanted,
-                     f"{self.wm} to handle the requests sent to it", timeout)
+        handled after them, in order.
+
+        The program may answer one of those requests with one of its own (a full screen it
+        leaves at once), which the manager handles after the fence's; where that clears the
+        fence's state (fluxbox puts a window back on the layer it had before the full
+        screen), the fence is asked again, so that it is still the last request handled."""
+        above = "_NET_WM_STATE_ABOVE"
+        watch = xdisplay.Display(self.name)  # sees every change of the state, however quick
+        try:
+            state_atom = watch.intern_atom("_NET_WM_STATE")
+            watch.create_resource_object("window", window.id).change_attributes(
+                event_mask=X.PropertyChangeMask)
+            watch.sync()
+            for action, wanted in ((1, True), (0, False)):
+                self.ask_state(window, action, above)
+
+                def handled():
+                    changed = False
+                    while watch.pending_events():
+                        event = watch.next_event()
+                        changed |= event.type == X.PropertyNotify and event.atom == state_atom
+                    if (above in self.wm_state(window)) == wanted:
+                        return True
+                    if changed:
+                        self.ask_state(window, action, above)
+                    return False
+
+                wait_for(handled, f"{self.wm} to handle the requests sent to it", timeout)
+        finally:
+            watch.close()
 
     def client_windows(self):
         atom = self.d.intern_atom("_NET_CLIENT_LIST")

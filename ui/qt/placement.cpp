@@ -308,10 +308,23 @@ bool Placement::nativeEventFilter(const QByteArray &eventType, void *message, qi
         changed = !m_frameAtom &&
                   static_cast<const xcb_reparent_notify_event_t *>(message)->window == m_xid;
         break;
-    case XCB_CONFIGURE_NOTIFY:
-        changed = !m_frameAtom &&
-                  static_cast<const xcb_configure_notify_event_t *>(message)->window == m_xid;
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto *configure = static_cast<const xcb_configure_notify_event_t *>(message);
+        if (configure->window != m_xid)
+            break;
+        changed = !m_frameAtom;
+        // The toolkit hands a new size on to the window later than it reads it; a size the
+        // window manager gives while a resize of ours is on its way can be lost there, and the
+        // X window stay larger than the widget believes. Checked against the X window itself.
+        m_xSize = QSize(configure->width, configure->height);
+        if (m_xSize == deviceSize()) {
+            m_xAsks = 0;
+        } else if (!m_xCheckPending) {
+            m_xCheckPending = true;
+            QTimer::singleShot(0, this, &Placement::keepNormal);
+        }
         break;
+    }
     default:
         break;
     }
@@ -320,7 +333,14 @@ bool Placement::nativeEventFilter(const QByteArray &eventType, void *message, qi
     return false;
 }
 
+QSize Placement::deviceSize() const {
+    // Halves round up, as the toolkit rounds the window's size into device pixels.
+    const qreal ratio = m_window->devicePixelRatioF();
+    return QSize(qRound(m_size.width() * ratio), qRound(m_size.height() * ratio));
+}
+
 void Placement::keepNormal() {
+    m_xCheckPending = false;
     // Never maximised or full screen, whoever asks: the board keeps its size. The state goes
     // first: a Wayland compositor holds a maximised window to the size it gave it.
     const Qt::WindowStates state = m_window->windowState();
@@ -329,10 +349,21 @@ void Placement::keepNormal() {
         // On Wayland the toolkit gives the window its normal size back once the compositor
         // has let go of the state; a size set before would break the compositor's rule.
         m_leavingState = m_wayland;
-    } else if (m_window->size() == m_size) {
+    } else if (m_window->size() != m_size) {
+        if (!m_leavingState)
+            m_window->resize(m_size); // a window manager forced another size
+    } else if (m_xid && m_xSize.isValid() && m_xSize != deviceSize() && m_xAsks < 3) {
+        // The widget has its size but the X window has not: asked of the X window itself, a
+        // few times at most, for a window manager that refuses it.
+        ++m_xAsks;
+        const QSize size = deviceSize();
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(size.width()),
+                                        static_cast<std::uint32_t>(size.height())};
+        xcb_connection_t *c = connection();
+        xcb_configure_window(c, m_xid, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(c);
+    } else {
         m_leavingState = false;
-    } else if (!m_leavingState) {
-        m_window->resize(m_size); // a window manager forced another size
     }
 }
 

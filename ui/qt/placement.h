@@ -61,6 +61,7 @@ class Placement : public QObject, public QAbstractNativeEventFilter {
     std::optional<QMargins> knownFrame(std::chrono::milliseconds wait) const;
     void frameChanged();
     void keepNormal();
+    QSize deviceSize() const;
 
     QWidget *m_window;
     QSize m_size;                     // the fixed client size
@@ -69,6 +70,9 @@ class Placement : public QObject, public QAbstractNativeEventFilter {
     bool m_asked = false;             // the window manager was asked about the frame
     bool m_wayland = false;           // a native Wayland window
     bool m_leavingState = false;      // maximised or full screen, asked to be normal again
+    QSize m_xSize;                    // the X window's size in its last ConfigureNotify
+    bool m_xCheckPending = false;     // keepNormal queued for that size
+    int m_xAsks = 0;                  // X resizes asked in a row without the size coming back
     std::optional<QMargins> m_placed; // the frame the window was last centred for
 };
 
