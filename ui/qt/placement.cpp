@@ -48,6 +48,12 @@ Axis centredAxis(double length, double areaStart, double areaEnd, int outer, int
     return {frame + before, false};
 }
 
+QSize devicePixels(const QSize &logical, double ratio) {
+    // Halves round up, as the toolkit rounds a window's size into device pixels.
+    return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
+                 static_cast<int>(std::lround(logical.height() * ratio)));
+}
+
 } // namespace
 
 QPoint centredClientPosition(const QRect &monitor, const QRect &workArea, const QMargins &frame,
@@ -55,10 +61,9 @@ QPoint centredClientPosition(const QRect &monitor, const QRect &workArea, const 
     // Everything in the screen's pixels, from the monitor's top-left, which the toolkit keeps
     // unscaled.
     const QPoint origin = monitor.topLeft();
-    const int outerWidth =
-        static_cast<int>(std::lround(client.width() * ratio)) + frame.left() + frame.right();
-    const int outerHeight =
-        static_cast<int>(std::lround(client.height() * ratio)) + frame.top() + frame.bottom();
+    const QSize device = devicePixels(client, ratio);
+    const int outerWidth = device.width() + frame.left() + frame.right();
+    const int outerHeight = device.height() + frame.top() + frame.bottom();
     const double areaLeft = (workArea.left() - origin.x()) * ratio;
     const double areaTop = (workArea.top() - origin.y()) * ratio;
     const Axis x = centredAxis(monitor.width() * ratio, areaLeft,
@@ -317,7 +322,7 @@ bool Placement::nativeEventFilter(const QByteArray &eventType, void *message, qi
         // window manager gives while a resize of ours is on its way can be lost there, and the
         // X window stay larger than the widget believes. Checked against the X window itself.
         m_xSize = QSize(configure->width, configure->height);
-        if (m_xSize == deviceSize()) {
+        if (m_xSize == devicePixels(m_size, m_window->devicePixelRatioF())) {
             m_xAsks = 0;
         } else if (!m_xCheckPending) {
             m_xCheckPending = true;
@@ -333,17 +338,12 @@ bool Placement::nativeEventFilter(const QByteArray &eventType, void *message, qi
     return false;
 }
 
-QSize Placement::deviceSize() const {
-    // Halves round up, as the toolkit rounds the window's size into device pixels.
-    const qreal ratio = m_window->devicePixelRatioF();
-    return QSize(qRound(m_size.width() * ratio), qRound(m_size.height() * ratio));
-}
-
 void Placement::keepNormal() {
     m_xCheckPending = false;
     // Never maximised or full screen, whoever asks: the board keeps its size. The state goes
     // first: a Wayland compositor holds a maximised window to the size it gave it.
     const Qt::WindowStates state = m_window->windowState();
+    const QSize device = devicePixels(m_size, m_window->devicePixelRatioF());
     if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         m_window->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         // On Wayland the toolkit gives the window its normal size back once the compositor
@@ -352,13 +352,12 @@ void Placement::keepNormal() {
     } else if (m_window->size() != m_size) {
         if (!m_leavingState)
             m_window->resize(m_size); // a window manager forced another size
-    } else if (m_xid && m_xSize.isValid() && m_xSize != deviceSize() && m_xAsks < 3) {
+    } else if (m_xid && m_xSize.isValid() && m_xSize != device && m_xAsks < 3) {
         // The widget has its size but the X window has not: asked of the X window itself, a
         // few times at most, for a window manager that refuses it.
         ++m_xAsks;
-        const QSize size = deviceSize();
-        const std::uint32_t values[] = {static_cast<std::uint32_t>(size.width()),
-                                        static_cast<std::uint32_t>(size.height())};
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(device.width()),
+                                        static_cast<std::uint32_t>(device.height())};
         xcb_connection_t *c = connection();
         xcb_configure_window(c, m_xid, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
         xcb_flush(c);

@@ -61,7 +61,6 @@ class Placement : public QObject, public QAbstractNativeEventFilter {
     std::optional<QMargins> knownFrame(std::chrono::milliseconds wait) const;
     void frameChanged();
     void keepNormal();
-    QSize deviceSize() const;
 
     QWidget *m_window;
     QSize m_size;                     // the fixed client size
