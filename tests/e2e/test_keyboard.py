@@ -105,7 +105,8 @@ class KeyboardTest(unittest.TestCase):
         self.layout("us")
         self.proc = self.x.start_program([BIN])
         self.window = self.x.wait_for_window(TITLE, pid=self.proc.pid)
-        wait_for(lambda: self.x.active_window() == self.window.id, "the window to take the keyboard")
+        wait_for(lambda: self.x.active_window() == self.window.id and
+                 self.x.has_keyboard(self.window), "the window to take the keyboard")
         wait_for(lambda: self.board() == SOLVED, "the solved board on the screen")
 
     def tearDown(self):

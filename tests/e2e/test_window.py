@@ -77,6 +77,9 @@ class ProgramTest(unittest.TestCase):
     def tearDown(self):
         self.close()
 
+    def wait_for_keyboard(self):
+        wait_for(lambda: self.x.has_keyboard(self.window), "the window to take the keyboard")
+
     def close(self):
         self.x.stop(self.proc)
 
@@ -239,6 +242,7 @@ class WindowTest(ProgramTest):
 
     def test_space_and_return_start_a_game(self):
         # Physical keys: Space is keycode 65, Return 36. "start" holds the focus.
+        self.wait_for_keyboard()
         for keycode in (65, 36):
             with self.subTest(keycode=keycode):
                 before = self.board()
@@ -248,6 +252,7 @@ class WindowTest(ProgramTest):
 
     def test_typing_letters_moves_their_tiles(self):
         # Physical keys on a US keyboard: T is keycode 28, A 38, Z 52.
+        self.wait_for_keyboard()
         d = self.x.d
         solved = list(range(28))
         key(d, 28)
@@ -266,6 +271,7 @@ class WindowTest(ProgramTest):
         self.addCleanup(subprocess.run, ["setxkbmap", "-layout", "us"], env=self.x.env,
                         check=True)
         subprocess.run(["setxkbmap", "-layout", "ru"], env=self.x.env, check=True)
+        self.wait_for_keyboard()
         d = self.x.d
         xtest.fake_input(d, X.KeyPress, 52)
         xtest.fake_input(d, X.KeyRelease, 52)

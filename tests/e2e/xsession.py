@@ -20,6 +20,7 @@ import time
 
 from Xlib import X, Xatom, display as xdisplay, error as xerror
 from Xlib.protocol import event as xevent
+from Xlib.xobject import drawable
 
 from waiting import wait_for
 
@@ -362,6 +363,20 @@ class XSession:
         """The id of the window the window manager made active, or None."""
         prop = self.root.get_full_property(self.d.intern_atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
         return prop.value[0] if prop and len(prop.value) else None
+
+    def has_keyboard(self, window):
+        """Whether the X server's keyboard focus is in this window. A window manager may call a
+        window active (_NET_ACTIVE_WINDOW) as soon as it offers it the focus (WM_TAKE_FOCUS),
+        before the program has taken it, as Wine's windows do: a key sent then goes elsewhere."""
+        focus = self.d.get_input_focus().focus
+        try:
+            while isinstance(focus, drawable.Window) and focus.id != self.root.id:
+                if focus.id == window.id:
+                    return True
+                focus = focus.query_tree().parent
+        except xerror.BadWindow:
+            pass  # a window on the way up closed while we looked
+        return False
 
     def root_position(self, window):
         t = window.translate_coords(self.root, 0, 0)
