@@ -369,14 +369,18 @@ class XSession:
         window active (_NET_ACTIVE_WINDOW) as soon as it offers it the focus (WM_TAKE_FOCUS),
         before the program has taken it, as Wine's windows do: a key sent then goes elsewhere."""
         focus = self.d.get_input_focus().focus
+        if not isinstance(focus, drawable.Window):
+            return False  # None, or the window under the pointer
         try:
-            while isinstance(focus, drawable.Window) and focus.id != self.root.id:
-                if focus.id == window.id:
-                    return True
-                focus = focus.query_tree().parent
+            return any(w.id == window.id for w in self._ancestors(focus))
         except xerror.BadWindow:
-            pass  # a window on the way up closed while we looked
-        return False
+            return False  # a window on the way up closed while we looked
+
+    def _ancestors(self, window):
+        """The window and the windows it lies in, up to but not including the root."""
+        while window.id != self.root.id:
+            yield window
+            window = window.query_tree().parent
 
     def root_position(self, window):
         t = window.translate_coords(self.root, 0, 0)
@@ -394,12 +398,7 @@ class XSession:
             return left, right, top, bottom
         if self.wm != "i3":
             return None
-        frame = window
-        while True:
-            parent = frame.query_tree().parent
-            if parent.id == self.root.id:
-                break
-            frame = parent
+        *_, frame = self._ancestors(window)
         if frame.id == window.id:
             return None
         outer, inner = frame.get_geometry(), window.get_geometry()

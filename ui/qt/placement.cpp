@@ -48,6 +48,9 @@ Axis centredAxis(double length, double areaStart, double areaEnd, int outer, int
     return {frame + before, false};
 }
 
+// X resizes asked in a row before giving in to a window manager that keeps refusing them.
+constexpr int kXAsksAtMost = 3;
+
 QSize devicePixels(const QSize &logical, double ratio) {
     // Halves round up, as the toolkit rounds a window's size into device pixels.
     return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
@@ -352,7 +355,7 @@ void Placement::keepNormal() {
     } else if (m_window->size() != m_size) {
         if (!m_leavingState)
             m_window->resize(m_size); // a window manager forced another size
-    } else if (m_xid && m_xSize.isValid() && m_xSize != device && m_xAsks < 3) {
+    } else if (m_xid && m_xSize.isValid() && m_xSize != device && m_xAsks < kXAsksAtMost) {
         // The widget has its size but the X window has not: asked of the X window itself, a
         // few times at most, for a window manager that refuses it.
         ++m_xAsks;
