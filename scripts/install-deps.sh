@@ -24,6 +24,7 @@ if [ "${1:-}" != "--play" ]; then
         desktop-file-utils appstream dpkg-dev file lintian man-db
         clang libclang-rt-14-dev valgrind strace
         g++-mingw-w64-x86-64-posix googletest wine wine64
+        wixl msitools gir1.2-libmsi-1.0 python3-gi python3-yaml python3-liblnk
         fonts-dejavu-core
         emscripten chromium chromium-driver python3-selenium python3-trio-websocket
     )

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks that one commit builds to the same bytes wherever it is built: the Debian package,
-# the Windows program and its zip, and the page's files are built a second time from a copy
-# of the sources in another folder, and compared with the first build's (build/release,
-# build/windows, build/web: scripts/test.sh has built them, so only the packing runs again
-# there). The second build makes the shipped things alone, without tests or benchmarks.
+# the Windows program, its zip, its .msi and winget manifest, and the page's files are built
+# a second time from a copy of the sources in another folder, and compared with the first
+# build's (build/release, build/windows, build/web: scripts/test.sh has built them, so only
+# the packing runs again there). The second build makes the shipped things alone, without
+# tests or benchmarks.
 #   scripts/reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +31,8 @@ pack() { # folder preset
         (cd "$1" && rm -f lemvaro_*.deb && cpack -G DEB >/dev/null)
         ;;
     windows)
-        cmake --build "$1" --target lemvaro
+        rm -f "$1"/lemvaro-*-win64.msi # its time is the commit's, which the build does not track
+        cmake --build "$1" --target lemvaro msi
         (cd "$1" && rm -f lemvaro-*.zip && cpack -G ZIP >/dev/null)
         ;;
     web)
@@ -41,7 +43,7 @@ pack() { # folder preset
 shipped() { # folder preset: the files to compare, relative to the folder
     case $2 in
     release) (cd "$1" && ls lemvaro_*.deb) ;;
-    windows) (cd "$1" && ls ui/win32/lemvaro.exe lemvaro-*-win64.zip) ;;
+    windows) (cd "$1" && ls ui/win32/lemvaro.exe lemvaro-*-win64.zip lemvaro-*-win64.msi winget/*.yaml) ;;
     web) (cd "$1" && find site -type f | sort) ;;
     esac
 }
