@@ -22,6 +22,11 @@ LABEL2 = tuple(_layout["label2"])  # "Congratulations!"
 LABEL1 = tuple(_layout["label1"])  # the credit line
 BACKGROUND = tuple(_layout["background"])  # (r, g, b)
 MESSAGE_RED = tuple(_layout["messageRed"])  # the clock and "Congratulations!"
+MESSAGE = _layout["message"]  # "Congratulations!"
+# What a screen reader reads, in its order: "board" (the tiles, BOARD_ROWS rows), then the
+# controls by name.
+READING_ORDER = _layout["readingOrder"]
+BOARD_ROWS = _layout["boardRows"]
 TICK_MS = _layout["tickMilliseconds"]  # the clock's period
 TICK = TICK_MS / 1000  # the same, in seconds
 

@@ -1,5 +1,6 @@
 // Writes the window's layout as JSON to the file named by its argument, so that the
 // end-to-end tests, written in Python, read the same numbers as the program.
+#include "accessibility.h"
 #include "board.h"
 #include "layout.h"
 
@@ -64,6 +65,16 @@ int main(int argc, char **argv) {
     rgb(out, kBackground);
     std::fputs(",\n  \"messageRed\": ", out);
     rgb(out, kMessageRed);
+    std::fputs(",\n  \"message\": ", out);
+    quoted(out, kMessageText);
+    // What a screen reader reads, in its order: the board ("board"), then the controls.
+    std::fputs(",\n  \"readingOrder\": [", out);
+    for (const lemvaro::access::Part &part : lemvaro::access::kReadingOrder) {
+        if (&part != lemvaro::access::kReadingOrder)
+            std::fputs(", ", out);
+        quoted(out, part.control);
+    }
+    std::fprintf(out, "],\n  \"boardRows\": %d", lemvaro::kRows);
     std::fprintf(out, ",\n  \"tickMilliseconds\": %d\n}\n", kTickMilliseconds);
     if (std::ferror(out) || std::fclose(out) != 0) {
         std::perror(argv[1]);

@@ -76,7 +76,10 @@ class OrcaLog:
             return self.queued == self.dequeued
 
 
-class OrcaTest(unittest.TestCase):
+class OrcaSession:
+    """An X session with Orca running and its speech captured; the Qt window's test and the
+    page's (tests/web) play in one each."""
+
     @classmethod
     def setUpClass(cls):
         if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
@@ -139,6 +142,9 @@ class OrcaTest(unittest.TestCase):
         since = len(self.log.spoken())
         key(self.x.d, keycode)
         wait_for(lambda: phrase in self.log.spoken()[since:], f"Orca to say {phrase!r}")
+
+
+class OrcaTest(OrcaSession, unittest.TestCase):
 
     def test_orca_says_the_window_the_button_and_the_win(self):
         x = self.x

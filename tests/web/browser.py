@@ -38,10 +38,11 @@ def free_port():
 
 class Server:
     """A folder served on a port of 127.0.0.1, until stop(); start() serves it again on the
-    same port."""
+    same port. `rules`, a folder, changes how files are answered (see serve.py)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, rules=None):
         self.folder = folder
+        self.rules = rules
         self.port = free_port()
         self.url = f"http://127.0.0.1:{self.port}/"
         self.process = None
@@ -50,7 +51,7 @@ class Server:
     def start(self):
         self.process = subprocess.Popen(
             [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "serve.py"),
-             str(self.port), self.folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             str(self.port), self.folder, *([self.rules] if self.rules else [])], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 10
         while True:  # the server is up when it answers
             try:
@@ -69,24 +70,35 @@ class Server:
 
 
 class Browser:
-    """Chromium with a fresh profile and the folder `site` served on a port of 127.0.0.1."""
+    """Chromium with a fresh profile and the folder `site` served on a port of 127.0.0.1;
+    `env`, when given, is the whole environment of the browser and its driver."""
 
-    def __init__(self, site, extra_sites=()):
-        self.server = Server(site)
+    def __init__(self, site, extra_sites=(), rules=None, headless=True, env=None, app=False):
+        self.server = Server(site, rules)
         self.url = self.server.url
         # Further folders, each on a port of its own (the benchmark's bare page).
         self.extra = [Server(s) for s in extra_sites]
         self.profile = tempfile.TemporaryDirectory(prefix="lemvaro-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
-                     "--autoplay-policy=no-user-gesture-required",
-                     f"--user-data-dir={self.profile.name}"):
+        # Not headless: a window on the display the environment names, its page's
+        # accessibility tree given to the desktop's screen readers.
+        shown = () if headless else ("--force-renderer-accessibility",)
+        # As an app: a window of the page alone, without tabs and address bar.
+        if app:
+            shown += (f"--app={self.url}",)
+        for flag in (("--headless",) if headless else shown) + (
+                "--no-sandbox", "--disable-gpu", "--disable-quic",
+                "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
+                "--autoplay-policy=no-user-gesture-required",
+                f"--user-data-dir={self.profile.name}"):
             options.add_argument(flag)
+        if not headless:
+            # No bar saying that the browser is driven, which a screen reader would read.
+            options.add_experimental_option("excludeSwitches", ["enable-automation"])
         try:
-            self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
+            self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver", env=env),
                                            options=options)
         except Exception:
             self._stop_servers()

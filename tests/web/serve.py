@@ -4,11 +4,18 @@ connections kept open (HTTP/1.1), and each answer sent as soon as it is written 
 Python's http.server leaves Nagle's algorithm on, so on a kept connection an answer's body
 waits for the peer's delayed acknowledgement of its headers, some 40 ms on Linux.
 
-    serve.py PORT FOLDER
+    serve.py PORT FOLDER [RULES]
+
+RULES, a folder, lets a test change how a file is answered while the server runs: where
+RULES holds a file of the same name, a request for it is held for as long as that file says
+"hold", answered with the status it names instead ("404", "403") while it says one, and not
+answered at all, its connection closed, while it says "drop" (as when the network goes).
 """
 import functools
 import http.server
+import os
 import sys
+import time
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -17,13 +24,39 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json"}
 
+    def __init__(self, *args, rules=None, **kwargs):
+        self.rules = rules
+        super().__init__(*args, **kwargs)
+
+    def rule(self):
+        name = self.path.split("?")[0].rsplit("/", 1)[-1]
+        try:
+            with open(os.path.join(self.rules, name)) as f:
+                return f.read().strip()
+        except (OSError, TypeError):
+            return None
+
+    def send_head(self):
+        # The server's side of a held file: it waits here, the test does not.
+        while self.rule() == "hold":
+            time.sleep(0.02)
+        rule = self.rule()
+        if rule == "drop":
+            self.close_connection = True
+            return None
+        if rule and rule.isdigit():
+            self.send_error(int(rule))
+            return None
+        return super().send_head()
+
     def log_message(self, *args):
         pass
 
 
 def main():
     port, folder = int(sys.argv[1]), sys.argv[2]
-    handler = functools.partial(Handler, directory=folder)
+    rules = sys.argv[3] if len(sys.argv) > 3 else None
+    handler = functools.partial(Handler, directory=folder, rules=rules)
     with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
         server.serve_forever()
 

@@ -73,7 +73,7 @@ navigator.keyboard.getLayoutMap = async () => new Map(Object.entries({
 # font's size, the size the page's style asks for], in CSS pixels.
 CONTROL_TEXT = """
 const widest = arguments[0];
-return [...document.querySelectorAll('#Form1 > :not(canvas):not(#tiles)')].map((el) => {
+return [...document.querySelectorAll('#Form1 .label, #Form1 button:not(#retry)')].map((el) => {
     const [hidden, text, size] = [el.hidden, el.textContent, el.style.fontSize];
     el.hidden = false;
     el.textContent = widest[el.id] || text;
@@ -87,8 +87,14 @@ return [...document.querySelectorAll('#Form1 > :not(canvas):not(#tiles)')].map((
     return [el.id, ...shown];
 });
 """
-# The widest texts the controls show: the clock's last second, the others their own.
-WIDEST = {"jikan": "59:59"}
+# The widest texts the controls show: the clock's last second, the message (empty until the
+# win) its text, the others their own.
+WIDEST = {"jikan": "59:59", "Label2": layout.MESSAGE}
+
+
+def tile_name(v):
+    """What a screen reader calls the tile showing picture v."""
+    return chr(65 + v) if v < 26 else ("slab, left half", "slab, right half")[v - 26]
 
 
 def pictures_at(ratio, cache={}):
@@ -114,10 +120,11 @@ class PageTest(unittest.TestCase):
     mobile = False  # a phone's or tablet's browser, with a touch screen
     pitch = None  # device pixels per tile, where the panel is to grow or shrink
     site = SITE
+    rules = None  # a folder of rules for the server (see serve.py)
 
     @classmethod
     def setUpClass(cls):
-        cls.browser = Browser(cls.site)
+        cls.browser = Browser(cls.site, rules=cls.rules)
         cls.js = cls.browser.driver.execute_script
         for script in (COUNT_TONES, NOTE_PREVENTED, NOTE_VIOLATIONS) + cls.scripts:
             cls.browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)
@@ -224,7 +231,7 @@ class PageTest(unittest.TestCase):
         return self.js("return document.getElementById('jikan').textContent")
 
     def message_shown(self):
-        return self.js("return !document.getElementById('Label2').hidden")
+        return self.js("return document.getElementById('Label2').textContent") == layout.MESSAGE
 
     # Real input.
     def centre_of(self, k):
@@ -307,10 +314,48 @@ class PageAt1xTest(PageTest):
         self.assertEqual(names[0], ["button", "A", -1])
         self.assertEqual(names[26], ["button", "slab, left half", -1])
         self.assertEqual(names[27], ["button", "slab, right half", -1])
-        self.assertEqual(self.js("return document.getElementById('Label2').getAttribute('role')"),
-                         "alert")
-        self.assertEqual(self.js("return document.getElementById('jikan').getAttribute('role')"),
-                         "timer")
+
+    def test_a_screen_reader_finds_an_application_the_board_first_as_rows(self):
+        nodes = {n["nodeId"]: n for n in self.browser.cdp("Accessibility.getFullAXTree")["nodes"]}
+
+        def role(n):
+            return n.get("role", {}).get("value")
+
+        def name(n):
+            return n.get("name", {}).get("value")
+
+        def shown(n):
+            """The node's children as a screen reader has them, ignored ones looked through."""
+            for c in n.get("childIds", []):
+                child = nodes[c]
+                if child.get("ignored"):
+                    yield from shown(child)
+                else:
+                    yield child
+
+        panel = next(n for n in nodes.values() if role(n) == "application")
+        self.assertEqual(name(panel), layout.CAPTION)
+        parts = [p for p in shown(panel) if role(p) != "StaticText"]
+        # The board first, then the controls, in the order the game's description gives.
+        # (The board's canvas is a picture of what the tiles say; start stands in a tool bar,
+        # whose controls a screen reader hands the keys to; the failure's region stays empty.)
+        self.assertEqual([role(p) for p in parts], ["table", "status", "toolbar", "timer",
+                                                    "generic", "alert"])
+        self.assertEqual([(role(b), name(b)) for b in shown(parts[2])], [("button", "start")])
+        board = parts[0]
+        self.assertEqual(name(board), layout.READING_ORDER[0])
+        rows = list(shown(board))
+        self.assertEqual([role(r) for r in rows], ["row"] * layout.BOARD_ROWS)
+        cells = [[list(shown(c)) for c in shown(r)] for r in rows]
+        self.assertEqual([[[(role(b), name(b)) for b in c] for c in row] for row in cells],
+                         [[[("button", tile_name(k))] for k in range(7 * r, 7 * r + 7)]
+                          for r in range(layout.BOARD_ROWS)])
+        # The win's live region is there from the start, empty; no other control but start
+        # takes the focus.
+        self.assertEqual(self.js("return document.getElementById('Label2').textContent"), "")
+        self.assertEqual(self.js("return [...document.querySelectorAll('[tabindex], button, "
+                                 "[role=button]')].filter(e => e.tabIndex >= 0 && "
+                                 "e.offsetParent).map(e => e.id)"), ["Command1"])
 
     def test_installable_as_an_app(self):
         self.assertEqual(self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"],
@@ -332,7 +377,8 @@ class PageAt1xTest(PageTest):
         policy = self.js("return document.querySelector("
                          "'meta[http-equiv=Content-Security-Policy]').content")
         self.assertIn("default-src 'self'", policy)
-        self.assertIn("script-src 'self' 'wasm-unsafe-eval';", policy)
+        # The one inline script, the page's before its game is ready, by its hash.
+        self.assertRegex(policy, r"script-src 'self' 'wasm-unsafe-eval' 'sha256-[\w+/]{43}=';")
         self.assertNotIn("unsafe-inline", policy)
         self.assertFalse(self.js("""const script = document.createElement('script');
             script.textContent = 'window.__inline = true';
@@ -664,6 +710,113 @@ class PageOfflineTest(PageTest):
         wait_for(lambda: self.kept_builds() == [f"lemvaro-{second}"], "the new build kept")
         title, _ = self.offline_reload()
         self.assertEqual(title, " Lemvaro, rebuilt")
+
+
+class PageBeforeItsGameTest(PageTest):
+    """The page before its game is ready and without it, its files answered as the test
+    rules: held (a slow connection), missing, refused, or not at all (the network gone)."""
+    # (A page left failed, or a rule left behind, would spoil the next test: each test
+    # clears its rules.)
+
+    @classmethod
+    def setUpClass(cls):
+        cls.rules_folder = tempfile.TemporaryDirectory(prefix="lemvaro-rules-")
+        cls.rules = cls.rules_folder.name
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.rules_folder.cleanup()
+
+    def setUp(self):
+        self.set_ratio(self.ratio)
+        # Every file asked of the server: one the browser kept from an earlier load would
+        # never meet the rule.
+        self.browser.cdp("Network.enable")
+        self.browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
+
+    def rule(self, name, rule):
+        """How the server answers `name` from now on: "hold", a status, or None (served)."""
+        path = os.path.join(self.rules, name)
+        if rule is None:
+            os.remove(path)
+        else:
+            with open(path + ".new", "w") as f:
+                f.write(rule)
+            os.replace(path + ".new", path)
+
+    def open_page(self):
+        """Opens the page without waiting for its load: its script may never arrive."""
+        self.browser.cdp("Page.navigate", url=self.browser.url)
+        wait_for(lambda: self.js("return !!window.lemvaroPage"),
+                 "the panel, with the page's script for its loading")
+
+    def click_by_id(self, id):
+        r = self.js(f"return document.getElementById('{id}').getBoundingClientRect().toJSON()")
+        self.click(r["left"] + r["width"] / 2, r["top"] + r["height"] / 2)
+
+    def state(self):
+        return self.js("""return {tiles: !document.getElementById('tiles').hidden,
+                    picture: !!document.getElementById('firstBoard'),
+                    start: !document.getElementById('Command1').hidden,
+                    failure: document.getElementById('failure').textContent,
+                    retry: !document.getElementById('retry').hidden,
+                    focus: document.activeElement.id,
+                    ready: performance.getEntriesByName('lemvaro-board').length === 1};""")
+
+    def test_start_pressed_while_the_game_loads_starts_it_once_ready(self):
+        self.rule("lemvaro.wasm", "hold")
+        self.addCleanup(lambda: os.path.exists(os.path.join(self.rules, "lemvaro.wasm")) and
+                        self.rule("lemvaro.wasm", None))
+        self.open_page()
+        # The page's first board and a start that looks ready, with the focus.
+        wait_for(lambda: self.state()["focus"] == "Command1", "start to have the focus")
+        self.assertEqual(self.state(), {"tiles": False, "picture": True,
+                                        "start": True, "failure": "", "retry": False,
+                                        "focus": "Command1", "ready": False})
+        self.click_by_id("Command1")
+        # Space on start is a press of it as well; the two make one game.
+        self.key(" ", "Space", 32, " ")
+        self.assertFalse(self.state()["ready"])
+        self.rule("lemvaro.wasm", None)
+        self.wait_for_the_page()
+        wait_for(lambda: None not in (b := self.board()) and b != SOLVED,
+                 "the press kept to shuffle the board")
+        shuffled = self.board()
+        self.assertEqual(self.js("return window.__violations"), [])
+        self.fence(shuffled, "one game started, not two")
+        wait_for(lambda: self.clock() != "00:00", "the clock to run", timeout=3)
+
+    def test_a_file_that_fails_to_load_is_said_with_a_way_to_try_again(self):
+        # (the file, how the server answers it): the network gone as the page loads for the
+        # first time (no answer), the game's file missing, the page's script refused.
+        cases = (("lemvaro.wasm", "drop"), ("lemvaro.wasm", "404"), ("lemvaro.js", "403"))
+        for name, how in cases:
+            with self.subTest(name=name, how=how):
+                self.rule(name, how)
+                self.open_page()
+                wait_for(lambda: self.state()["failure"], "the page to say the load failed")
+                state = self.state()
+                self.assertIn(name, state["failure"])
+                self.assertIn("try again", state["failure"])
+                # No dead board and no dead start: "try again" in its place, with the focus.
+                self.assertEqual({k: state[k] for k in ("tiles", "picture", "start",
+                                                        "retry", "focus", "ready")},
+                                 {"tiles": False, "picture": False,
+                                  "start": False, "retry": True, "focus": "retry",
+                                  "ready": False})
+                nodes = self.browser.cdp("Accessibility.getFullAXTree")["nodes"]
+                alert = next(n for n in nodes if n.get("role", {}).get("value") == "alert")
+                self.assertIn(name, "".join(
+                    c.get("name", {}).get("value", "") for c in nodes
+                    if c["nodeId"] in alert.get("childIds", [])))
+                self.rule(name, None)
+                # Tried again with the file there: the game.
+                self.click_by_id("retry")
+                self.wait_for_the_page()
+                self.assertEqual(self.board(), SOLVED)
+                self.assertEqual(self.state()["failure"], "")
 
 
 class PageBeforeItsScriptTest(unittest.TestCase):

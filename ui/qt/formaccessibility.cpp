@@ -1,17 +1,22 @@
 #include "formaccessibility.h"
 
+#include "accessibility.h"
+#include "board.h"
+#include "layout.h"
+
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace lemvaro {
 
 namespace {
 
-// The window: a frame. Its controls are made in the order the window's definition gives
-// (the tiles last to first), but are read top to bottom and left to right, as they are seen.
+// The window: a frame whose controls come in the game's reading order (accessibility.h): the
+// board's tiles cell by cell, row by row, then the controls. Qt has no table of push buttons,
+// so the board is its tiles alone, in that order; a screen reader's review by lines finds its
+// rows by their places. The controls are made in the order the window's definition gives (the
+// tiles last to first), which is not the order they are read in.
 class AccessibleForm : public QAccessibleWidget {
   public:
     explicit AccessibleForm(QWidget *form) : QAccessibleWidget(form, QAccessible::Window) {}
@@ -34,21 +39,24 @@ class AccessibleForm : public QAccessibleWidget {
   private:
     QList<QWidget *> readingOrder() const {
         QList<QWidget *> children;
-        for (QObject *object : widget()->children()) {
-            auto *w = qobject_cast<QWidget *>(object);
-            if (w && !w->isWindow())
+        for (const access::Part &part : access::kReadingOrder) {
+            if (part.role == access::Role::Board) {
+                for (int k = 0; k < kCellCount; ++k) {
+                    if (auto *t = widget()->findChild<QWidget *>(QStringLiteral("tile%1").arg(k),
+                                                                 Qt::FindDirectChildrenOnly))
+                        children.append(t);
+                }
+            } else if (auto *w = widget()->findChild<QWidget *>(QLatin1String(part.control),
+                                                                Qt::FindDirectChildrenOnly)) {
                 children.append(w);
+            }
         }
-        std::stable_sort(children.begin(), children.end(), [](QWidget *a, QWidget *b) {
-            const QPoint p = a->geometry().topLeft(), q = b->geometry().topLeft();
-            return p.y() != q.y() ? p.y() < q.y() : p.x() < q.x();
-        });
         return children;
     }
 };
 
-// "Congratulations!": a notification, which screen readers (Orca among them) announce as
-// soon as it shows; an alert's showing they pass over.
+// The announcement, "Congratulations!": a notification, which screen readers (Orca among
+// them) announce as soon as it shows; an alert's showing they pass over.
 class AccessibleMessage : public QAccessibleWidget {
   public:
     explicit AccessibleMessage(QLabel *label)
@@ -67,7 +75,8 @@ QAccessibleInterface *formFactory(const QString &className, QObject *object) {
     auto *w = static_cast<QWidget *>(object);
     if (className == QLatin1String("lemvaro::Form1"))
         return new AccessibleForm(w);
-    if (className == QLatin1String("QLabel") && object->objectName() == QLatin1String("Label2"))
+    if (className == QLatin1String("QLabel") &&
+        access::roleOf(object->objectName().toLatin1().constData()) == access::Role::Announcement)
         return new AccessibleMessage(static_cast<QLabel *>(w));
     return nullptr;
 }

@@ -26,7 +26,8 @@ EM_JS(void, jsShowTilePicture, (int cell, int picture, int x, int y, const char 
 EM_JS(void, jsSetTileVisible, (int cell, int visible, int x, int y, int side),
       { Module.view.setTileVisible(cell, !!visible, x, y, side); });
 EM_JS(void, jsSetClockText, (const char *text), { Module.view.setClockText(UTF8ToString(text)); });
-EM_JS(void, jsSetMessageVisible, (int visible), { Module.view.setMessageVisible(!!visible); });
+EM_JS(void, jsSetMessageText, (const char *text),
+      { Module.view.setMessageText(UTF8ToString(text)); });
 EM_JS(void, jsScheduleTick, (int milliseconds), { Module.view.scheduleTick(milliseconds); });
 EM_JS(void, jsBeep, (), { Module.view.beep(); });
 // The width in CSS pixels of `text` in the CSS font `font`.
@@ -136,7 +137,9 @@ void Form1::setClockText(const std::string &text) {
 }
 
 void Form1::setMessageVisible(bool visible) {
-    jsSetMessageVisible(visible);
+    // The message is a live region from the start: shown, it takes its text, which a screen
+    // reader then says; hidden, it is empty.
+    jsSetMessageText(visible ? layout::kMessage.text : "");
 }
 
 void Form1::scheduleTick(int milliseconds) {

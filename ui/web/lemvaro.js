@@ -72,7 +72,7 @@ const view = {
             board.clearRect(x, y, side, side);
     },
     setClockText(text) { jikan.textContent = text; },
-    setMessageVisible(visible) { Label2.hidden = !visible; },
+    setMessageText(text) { Label2.textContent = text; },
     scheduleTick,
     beep,
     textWidth(font, text) {
@@ -83,9 +83,10 @@ const view = {
 };
 
 // The module start.js began compiling, made an instance of with the loader's imports.
+// One that does not arrive, or arrives damaged, is said on the page (loading.js).
 function instantiateWasm(imports, receive) {
     lemvaroWasm.then((module) => WebAssembly.instantiate(module, imports))
-        .then((instance) => receive(instance));
+        .then((instance) => receive(instance), () => lemvaroPage.failed('lemvaro.wasm'));
     return {};
 }
 const core = await createCore({ view, instantiateWasm });
@@ -162,6 +163,9 @@ core._Form_Load();
 // panel, and the tiles take presses.
 document.getElementById('firstBoard')?.remove();
 document.getElementById('tiles').hidden = false;
+// A press on start while the game was on its way starts it now.
+if (lemvaroPage.ready())
+    core._Command1_Click(performance.now());
 // The focus, given here rather than by autofocus, which would scroll a small viewport away
 // from the panel's top left corner.
 Command1.focus({ preventScroll: true });

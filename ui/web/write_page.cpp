@@ -3,6 +3,7 @@
 // manifest.webmanifest, what a browser needs to install the page as an app. Run at build time
 // under Node; the page itself holds no rule.
 
+#include "accessibility.h"
 #include "board.h"
 #include "css.h"
 #include "layout.h"
@@ -61,19 +62,51 @@ std::string style(const Control &control) {
     return css + "}\n";
 }
 
-// A control's element: the button, or a label with what a screen reader is to make of it.
+// A control's element, with what a screen reader is to make of it (accessibility.h).
 std::string element(const Control &control) {
+    using lemvaro::access::Role;
     const std::string id = control.name;
+    // A button stands in a tool bar: a screen reader hands the keys to the page while a
+    // control of a tool bar has the focus (as Orca does, whose browse mode would otherwise
+    // take the letters for its own commands, application or not).
     if (control.kind == Control::Kind::Button)
-        return "<button id=\"" + id + "\" type=\"button\">" + control.text + "</button>\n";
+        return "<div role=\"toolbar\"><button id=\"" + id + "\" type=\"button\">" + control.text +
+               "</button></div>\n";
     std::string attributes = " class=\"label\"";
-    if (&control == &kClock)
+    std::string text = control.text;
+    switch (lemvaro::access::roleOf(control)) {
+    case Role::Clock:
         attributes += " role=\"timer\" aria-live=\"off\"";
-    else if (!control.visible)
-        attributes += " role=\"alert\""; // shown when something happens: spoken as it appears
-    if (!control.visible)
-        attributes += " hidden";
-    return "<div id=\"" + id + "\"" + attributes + ">" + control.text + "</div>\n";
+        break;
+    case Role::Announcement:
+        // A live region from the start, empty until the game writes its text into it: a
+        // screen reader says what appears in it (an element shown later it may pass over).
+        attributes += " role=\"status\"";
+        text.clear();
+        break;
+    default:
+        break;
+    }
+    return "<div id=\"" + id + "\"" + attributes + ">" + text + "</div>\n";
+}
+
+// The board for a screen reader: a table of rows of cells, each holding tile(k), a button
+// named by the letter it shows. Hidden until the game is ready: till then the tiles would take
+// no press and a screen reader would find 28 nameless buttons.
+std::string boardTable() {
+    using namespace lemvaro::access;
+    std::string html =
+        "<div id=\"tiles\" role=\"table\" aria-label=\"" + std::string(kBoard) + "\" hidden>\n";
+    for (int row = 0; row < lemvaro::kRows; ++row) {
+        html += "<div role=\"row\">";
+        for (int column = 0; column < lemvaro::kColumns; ++column) {
+            const std::string k = std::to_string(row * lemvaro::kColumns + column);
+            html += "<div role=\"cell\"><div id=\"tile" + k +
+                    "\" class=\"tile\" role=\"button\"></div></div>";
+        }
+        html += "</div>\n";
+    }
+    return html + "</div>\n";
 }
 
 std::string styleSheet() {
@@ -93,6 +126,9 @@ std::string styleSheet() {
            ";overflow:hidden;touch-action:none;user-select:none;-webkit-user-select:none;"
            "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
     css += "#Form1>*{position:absolute;margin:0;box-sizing:border-box}\n";
+    // The start button's tool bar (see element) is for a screen reader only.
+    css += "#Form1>[role=toolbar]{display:contents}\n";
+    css += "#Form1>[role=toolbar]>*{position:absolute;margin:0;box-sizing:border-box}\n";
     // The board: one canvas under the 28 tiles, which take the presses. It has a device pixel
     // for each of its pixels: the script moves it to its place and shrinks it from its own
     // size by the device pixel ratio with a transform, exact where CSS lengths cannot say a
@@ -110,6 +146,14 @@ std::string styleSheet() {
     css += "#tiles{left:" + scaled(kBoardLeft) + ";top:" + scaled(kBoardTop) +
            ";display:grid;grid-template-columns:repeat(" + std::to_string(kBoardColumns) + "," +
            scaled(kPitch) + ");grid-auto-rows:" + scaled(kPitch) + "}\n";
+    // Its rows and cells are there for a screen reader; the tiles stand in the grid.
+    css += "#tiles>div,#tiles>div>div{display:contents}\n";
+    // A load that failed: said over the board's place, with "try again" where start stands.
+    css += "#failure{left:" + scaled(kBoardLeft) + ";top:" + scaled(kBoardTop) +
+           ";width:" + scaled(kPitch * kBoardColumns) + ";padding:0 " + scaled(8) +
+           ";font:" + scaled(16) + " sans-serif;pointer-events:none}\n";
+    css += "#retry{" + place(kStartButton.place) + ";font:" + scaled(16) + " sans-serif}\n";
+    css += "#Form1.failed>#board{display:none}\n";
     // The button's caption centred on its face as a desktop button centres it (a line as high
     // as the font, not the font's line gap); the focus shown as a desktop button shows it, a
     // dotted frame inside the face, since the button always holds the focus.
@@ -135,36 +179,51 @@ std::string firstBoard(const std::string &picture) {
            "\" srcset=\"board-2.png 2x, board-3.png 3x\">\n";
 }
 
-std::string page(const std::string &boardPicture) {
+std::string page(const std::string &boardPicture, const std::string &loadingScript) {
     const std::string css = styleSheet();
-    char styleHash[48]; // 44 characters of base64
+    char styleHash[48], scriptHash[48]; // 44 characters of base64
     jsSha256Base64(css.c_str(), styleHash, sizeof styleHash);
+    const std::string script = "\n" + loadingScript;
+    jsSha256Base64(script.c_str(), scriptHash, sizeof scriptHash);
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-    // Scripts and WebAssembly from the page's own folder only, no inline script; the one
-    // inline style by its hash; pictures from the folder or the page itself; nothing from
-    // elsewhere.
+    // Scripts and WebAssembly from the page's own folder only; the one inline script and the
+    // one inline style by their hashes; pictures from the folder or the page itself; nothing
+    // from elsewhere.
     html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; "
-            "script-src 'self' 'wasm-unsafe-eval'; img-src 'self' data:; style-src 'sha256-" +
+            "script-src 'self' 'wasm-unsafe-eval' 'sha256-" +
+            std::string(scriptHash) + "'; img-src 'self' data:; style-src 'sha256-" +
             std::string(styleHash) +
             "'; object-src 'none'; base-uri 'none'; form-action 'none'\">\n";
     html += "<title>" + std::string(kCaption) + "</title>\n";
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     html += "<meta name=\"theme-color\" content=\"" + colour(kBackground) + "\">\n";
     html += "<link rel=\"icon\" href=\"favicon.ico\">\n";
-    html += "<style>" + css + "</style>\n</head>\n<body>\n<div id=\"Form1\">\n";
-    for (const Control &control : kControls)
-        html += element(control);
-    // The board's pictures, then tile(0..27) over them: named by the letter they show.
+    html += "<style>" + css + "</style>\n</head>\n<body>\n";
+    // The panel is an application to a screen reader, which then hands it the letter keys.
+    html += "<div id=\"Form1\" role=\"application\" aria-label=\"" +
+            std::string(lemvaro::access::kWindow.name) + "\">\n";
+    // The board's pictures first, under everything else; the board itself is the tiles.
     html += firstBoard(boardPicture);
-    html += "<canvas id=\"board\" width=\"0\" height=\"0\"></canvas>\n";
-    // The tiles stay hidden until the game is ready: till then they would take no press and
-    // a screen reader would find 28 nameless buttons.
-    html += "<div id=\"tiles\" hidden>\n";
-    for (int k = 0; k < lemvaro::kCellCount; ++k)
-        html += "<div id=\"tile" + std::to_string(k) + "\" class=\"tile\" role=\"button\"></div>\n";
-    html += "</div>\n</div>\n";
-    // The script, last: the parser meets it only once the panel is read, and it holds up
-    // neither the parsing nor the first frame; it fetches the game and links the app's
+    html += "<canvas id=\"board\" width=\"0\" height=\"0\" aria-hidden=\"true\"></canvas>\n";
+    // The parts in the order a screen reader reads them.
+    for (const lemvaro::access::Part &part : lemvaro::access::kReadingOrder) {
+        if (part.role == lemvaro::access::Role::Board) {
+            html += boardTable();
+            continue;
+        }
+        for (const Control &control : kControls) {
+            if (std::string(control.name) == part.control)
+                html += element(control);
+        }
+    }
+    // What the page says when the game cannot be loaded, and the way to try again.
+    html += "<div id=\"failure\" role=\"alert\"></div>\n";
+    html += "<button id=\"retry\" type=\"button\" hidden>try again</button>\n";
+    html += "</div>\n";
+    // The page before its game is ready: run as soon as the panel is parsed.
+    html += "<script>" + script + "</script>\n";
+    // The game's script, last: the parser meets it only once the panel is read, and it holds
+    // up neither the parsing nor the first frame; it fetches the game and links the app's
     // manifest once the first board is on screen.
     html += "<script type=\"module\" async src=\"lemvaro.js\"></script>\n";
     html += "</body>\n</html>\n";
@@ -221,8 +280,8 @@ bool write(const std::string &path, const std::string &text) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SITE_DIR BOARD.png\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s SITE_DIR BOARD.png LOADING.js\n", argv[0]);
         return 2;
     }
     const std::string site = argv[1];
@@ -231,6 +290,13 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[2]);
         return 1;
     }
-    const bool ok = write(site + "/index.html", page(boardPicture));
+    std::ifstream loading(argv[3]);
+    const std::string loadingScript{std::istreambuf_iterator<char>(loading),
+                                    std::istreambuf_iterator<char>()};
+    if (loadingScript.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", argv[3]);
+        return 1;
+    }
+    const bool ok = write(site + "/index.html", page(boardPicture, loadingScript));
     return write(site + "/manifest.webmanifest", manifest()) && ok ? 0 : 1;
 }

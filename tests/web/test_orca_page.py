@@ -1,0 +1,102 @@
+"""A game on the page in Chromium with the screen reader Orca, as a blind player plays it:
+Orca hands the letter keys to the page (its focus mode), not to its own browse mode, reads the
+board as a table of rows, and says the win.
+
+Chromium runs in a window (not headless) on the test's X display and accessibility bus, with
+its page's accessibility tree forced on; Orca's session and speech capture are the Qt window's
+(tests/e2e/test_orca.py). Keys are real, by keycode through XTest; the board is read from the
+tiles' names, as the screen reader has them. Run by CTest under dbus-run-session, with
+LEMVARO_SITE and LEMVARO_LAYOUT as for test_page.
+"""
+import os
+import re
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from Xlib import X  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
+from board import key  # noqa: E402
+from browser import Browser  # noqa: E402
+from solver import press, solve  # noqa: E402
+from test_orca import LETTER_KEYCODES, SPACE, OrcaSession  # noqa: E402
+from test_page import tile_name  # noqa: E402
+from waiting import wait_for  # noqa: E402
+import layout  # noqa: E402
+
+SITE = os.environ.get("LEMVARO_SITE", "")
+SOLVED = list(range(28))
+# Orca's modifier key (its desktop layout), and the arrow key down.
+INSERT, DOWN = 118, 116
+# The board as the tiles' names give it: the picture each cell shows.
+BOARD = """return [...document.querySelectorAll('.tile')].map((t) => {
+    const name = t.getAttribute('aria-label') || '';
+    return name.length === 1 ? name.charCodeAt(0) - 65 :
+        name === 'slab, left half' ? 26 : name === 'slab, right half' ? 27 : null;
+});"""
+
+
+class OrcaPageTest(OrcaSession, unittest.TestCase):
+    def orca_key(self, keycode):
+        """A key pressed with Orca's modifier, Insert."""
+        xtest.fake_input(self.x.d, X.KeyPress, INSERT)
+        key(self.x.d, keycode)
+        xtest.fake_input(self.x.d, X.KeyRelease, INSERT)
+        self.x.d.sync()
+
+    def in_order(self, phrases, since):
+        """Whether Orca has said these phrases in this order (others between them aside)."""
+        said = iter(self.log.spoken()[since:])
+        return all(any(p == q for q in said) for p in phrases)
+
+    def test_orca_plays_a_whole_game_on_the_page(self):
+        x = self.x
+        env = dict(x.env, ACCESSIBILITY_ENABLED="1", **self.program_env)
+        browser = Browser(SITE, headless=False, env=env, app=True)
+        self.addCleanup(browser.close)
+        browser.driver.get(browser.url)
+        js = browser.driver.execute_script
+        wait_for(lambda: js("return performance.getEntriesByName('lemvaro-board').length"),
+                 "the game to be ready")
+        window = x.wait_for_window(js("return document.title"))
+        wait_for(lambda: x.has_keyboard(window), "the browser to have the keyboard")
+        # Start has the focus, in the panel, which is an application: Orca hands the keys to
+        # the page (its focus mode).
+        wait_for(lambda: self.said("start push button") and self.said("Focus mode"),
+                 "Orca to name the button and take its focus mode", 30)
+        self.say_and_wait(SPACE, "space ")
+        board = wait_for(lambda: (lambda b: b if None not in b and b != SOLVED else None)(
+            js(BOARD)), "a shuffled board")
+        # The board heard as a table of rows in Orca's browse mode (Insert+A), as a player
+        # reads it: T goes to the table and says its first cell, Down reads the next row.
+        # Insert+A again hands the keys back to the game.
+        since = len(self.log.spoken())
+        self.orca_key(LETTER_KEYCODES["A"])
+        wait_for(lambda: self.said("Browse mode", since), "Orca's browse mode")
+        key(x.d, LETTER_KEYCODES["T"])
+        heard = [f"{tile_name(v)} push button clickable." for v in board]
+        wait_for(lambda: self.in_order(["table with 4 rows 7 columns", "row 1.", heard[0]],
+                                       since), "Orca to say the table and its first cell")
+        key(x.d, DOWN)
+        wait_for(lambda: self.in_order(heard[7:14], since), "Orca to say the board's second row")
+        since = len(self.log.spoken())
+        self.orca_key(LETTER_KEYCODES["A"])
+        wait_for(lambda: self.said("Focus mode", since), "Orca's focus mode")
+        presses = solve(board)
+        # Each key heard before the next, as on the Qt window.
+        for cell in presses[:-1]:
+            letter = chr(65 + board[cell])
+            self.say_and_wait(LETTER_KEYCODES[letter], f"{letter.lower()} ")
+            board = press(board, cell)
+            wait_for(lambda: js(BOARD) == board, f"{letter} to move its tile")
+        wait_for(self.log.idle, "Orca to take up every event of the game so far")
+        self.assertFalse(self.said(".*Congratulations.*"), "the win said before it happened")
+        since = len(self.log.spoken())
+        key(x.d, LETTER_KEYCODES[chr(65 + board[presses[-1]])])
+        wait_for(lambda: js(BOARD) == SOLVED, "the solved board")
+        wait_for(lambda: self.said(re.escape(layout.MESSAGE), since), "Orca to say the win", 20)
+
+
+if __name__ == "__main__":
+    unittest.main()

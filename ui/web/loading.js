@@ -1,0 +1,54 @@
+// The page before its game is ready, written into index.html (allowed by its hash), so that it
+// runs as the panel is parsed, before any file of the game has arrived. A press on start is
+// kept and carried out once the game is ready; a file of the game that fails to load (missing,
+// refused, or no network) is said on the page in plain words, with a button to try again,
+// instead of a board that never answers. lemvaro.js reports to it through window.lemvaroPage.
+{
+    const form1 = document.getElementById('Form1');
+    const start = document.getElementById('Command1');
+    const failure = document.getElementById('failure');
+    const retry = document.getElementById('retry');
+    let state = 'loading'; // then 'ready' or 'failed'
+    let kept = false; // start was pressed while loading
+    const keep = () => { kept = true; };
+    start.addEventListener('click', keep);
+    retry.addEventListener('click', () => location.reload());
+
+    function failed(file) {
+        if (state !== 'loading')
+            return;
+        state = 'failed';
+        start.removeEventListener('click', keep);
+        form1.classList.add('failed');
+        document.getElementById('firstBoard')?.remove();
+        start.hidden = true;
+        retry.hidden = false;
+        retry.focus({ preventScroll: true });
+        failure.textContent = `The game could not be loaded: its file ${file} did not ` +
+            'arrive. Check the connection, then try again.';
+    }
+
+    window.lemvaroPage = {
+        // The game is ready: true when start was pressed before, for the game to start now.
+        ready() {
+            if (state !== 'loading')
+                return false;
+            state = 'ready';
+            start.removeEventListener('click', keep);
+            return kept;
+        },
+        failed,
+    };
+
+    // A script of the page's that does not arrive: the error of its element, which reaches
+    // the window on its way down.
+    addEventListener('error', (event) => {
+        const script = event.target;
+        if (script instanceof HTMLScriptElement)
+            failed(new URL(script.src).pathname.split('/').pop());
+    }, true);
+
+    // The focus on start from the first, given here rather than by autofocus, which would
+    // scroll a small viewport away from the panel's top left corner.
+    start.focus({ preventScroll: true });
+}
