@@ -39,14 +39,27 @@ OLDER_VERSION = os.environ.get("LEMVARO_OLDER_VERSION", "")
 ICON = os.environ.get("LEMVARO_ICON", "")
 
 DRIVE_C = os.path.join(os.environ.get("WINEPREFIX", ""), "drive_c")
-PROFILE = os.path.join(DRIVE_C, "users", getpass.getuser())
+
+
+def _profile():
+    """The user's profile folder in the prefix: the one beside Public."""
+    users = os.path.join(DRIVE_C, "users")
+    names = [n for n in os.listdir(users) if n != "Public"] if os.path.isdir(users) else []
+    return os.path.join(users, names[0] if len(names) == 1 else getpass.getuser())
+
+
+PROFILE = _profile()
 FOLDER = os.path.join(PROFILE, "AppData", "Local", "Programs", "Lemvaro")
 SHORTCUT = os.path.join(PROFILE, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
                         "Programs", "Lemvaro.lnk")
 # Where a per-user package's entry in Add or remove programs may be: Windows keeps it under
-# HKCU, Wine under HKLM; a 32-bit package's would be under Wow6432Node.
-UNINSTALL_KEYS = [root + r"\Software" + node + r"\Microsoft\Windows\CurrentVersion\Uninstall"
-                  for root in ("HKCU", "HKLM") for node in ("", r"\Wow6432Node")]
+# HKCU, Wine under HKLM.
+UNINSTALL_KEYS = [root + r"\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+                  for root in ("HKCU", "HKLM")]
+# Where a package for one user writes in the registry, with Windows Installer's own books on
+# its products and, under Wine, the entry: compared before and after. (The rest of HKLM,
+# mostly the machine's COM classes, takes a long time to export and is not the user's.)
+WATCHED_KEYS = ("HKCU", r"HKLM\Software\Microsoft")
 # msiexec's exit codes, as a Linux process's status keeps them (their low byte).
 ERROR_INSTALL_FAILURE = 1603 & 0xFF
 # Folders Windows Installer keeps for every package it installs (its caches, the user's
@@ -57,8 +70,6 @@ INSTALLER_FOLDERS = {
                     DRIVE_C),
     os.path.join("windows", "Installer"),
 }
-# Keys Wine writes for the display devices of each program that opens one, whatever it is.
-WINE_OWN_KEYS = (r"HKEY_LOCAL_MACHINE\System", r"HKEY_LOCAL_MACHINE\Hardware")
 # A key named for one product, package, component or feature: a GUID, braced or packed.
 GUID_NAMED = re.compile(r"^(\{[0-9A-F-]{36}\}|[0-9A-F]{32})$", re.IGNORECASE)
 
@@ -104,17 +115,18 @@ class InstallerTest(unittest.TestCase):
         return self.wine("msiexec", *argv, check=False).returncode
 
     def registry(self):
-        """Every registry key, with its values' lines."""
-        export = os.path.join(self.tmp, "registry.reg")
-        self.wine("regedit", "/E", export)
+        """The watched registry keys, each with its values' lines."""
         keys, key = {}, None
-        with open(export, encoding="utf-16") as f:
-            for line in f.read().splitlines():
-                if line.startswith("["):
-                    key = line.strip("[]")
-                    keys[key] = set()
-                elif key is not None and line:
-                    keys[key].add(line)
+        for root in WATCHED_KEYS:
+            export = os.path.join(self.tmp, "registry.reg")
+            self.wine("reg", "export", root, export, "/y")
+            with open(export, encoding="utf-16") as f:
+                for line in f.read().splitlines():
+                    if line.startswith("["):
+                        key = line.strip("[]")
+                        keys[key] = set()
+                    elif key is not None and line:
+                        keys[key].add(line)
         return keys
 
     def entries(self):
@@ -133,7 +145,8 @@ class InstallerTest(unittest.TestCase):
         return {k: v for k, v in found.items() if v.get("DisplayName") == "Lemvaro"}
 
     def assertInstalled(self, version, extra=()):
-        """One copy and one entry of that package, as a player finds them."""
+        """One copy and one entry of that package, as a player finds them: returns the
+        shortcut's target and the entry's key."""
         installed = sorted(os.listdir(FOLDER))
         shipped = sorted(os.listdir(STAGE) + list(extra))
         self.assertEqual(installed, shipped)
@@ -169,7 +182,7 @@ class InstallerTest(unittest.TestCase):
         out = self.wine("reg", "query", r"HKCU\Software\Microsoft\Installer\Products" + "\\" +
                         packed, "/v", "ProductIcon").stdout
         self.assertEqual(out.split("REG_SZ", 1)[1].strip(), icon)
-        return target
+        return target, key
 
     def play(self, target):
         """Starts the program as the shortcut would and presses Z, which jumps right."""
@@ -210,13 +223,12 @@ class InstallerTest(unittest.TestCase):
         files_before, registry_before = files(), self.registry()
         try:
             self.assertEqual(self.msiexec("/i", OLDER_MSI, "/qn"), 0)
-            self.assertInstalled(OLDER_VERSION, extra=[OLDER_ONLY])
-            older = set(self.entries())
+            _, older = self.assertInstalled(OLDER_VERSION, extra=[OLDER_ONLY])
             # This release over it replaces it: its files (the one this release no longer
             # ships too) and its entry.
             self.assertEqual(self.msiexec("/i", MSI, "/qn"), 0)
-            target = self.assertInstalled(VERSION)
-            self.assertFalse(older & set(self.entries()))
+            target, entry = self.assertInstalled(VERSION)
+            self.assertNotEqual(entry, older)
             self.play(target)
             self.refused_downgrade()
             self.assertInstalled(VERSION)
@@ -231,8 +243,7 @@ class InstallerTest(unittest.TestCase):
         for folder in left:
             self.assertEqual(os.listdir(os.path.join(DRIVE_C, folder)), [], folder)
         registry_after = self.registry()
-        new_keys = {k for k in set(registry_after) - set(registry_before)
-                    if not k.startswith(WINE_OWN_KEYS)}
+        new_keys = set(registry_after) - set(registry_before)
         self.assertEqual([k for k in new_keys if GUID_NAMED.match(k.rsplit("\\", 1)[1])
                           or "lemvaro" in k.lower()], [])
         new_values = [line for key, lines in registry_after.items()
