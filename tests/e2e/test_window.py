@@ -17,7 +17,7 @@ from Xlib.ext import xtest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import key  # noqa: E402
 from ppm import read_ppm  # noqa: E402
-from waiting import STILL, holds_for, wait_for, wait_until_still  # noqa: E402
+from waiting import POLL, STILL, holds_for, wait_for, wait_until_still  # noqa: E402
 from solver import press, solve  # noqa: E402
 from xkbbell import BellCounter  # noqa: E402
 from xsession import WINE, XSession, launch_env, launched  # noqa: E402
@@ -283,29 +283,35 @@ class WindowTest(ProgramTest):
         d.sync()
         wait_for(lambda: self.tile_value(25) == 25, "Z to jump back with Shift")
 
-    def test_start_shuffles_and_the_clock_ticks_once_a_second(self):
+    def test_start_shuffles_and_the_clock_counts_the_seconds_since(self):
         clock = lambda: self.grab(*layout.JIKAN)  # noqa: E731
+        zero = clock()
         start_x, start_y = layout.centre(layout.COMMAND1)
+        clicked = time.monotonic()
         self.x.click(self.left + start_x, self.top + start_y)
         # Every tile drawn again (Wine copies the tiles to the screen one by one).
         wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
-                      "a shuffled board")
+                 "a shuffled board")
+        started = time.monotonic()  # the game started between the click and now
         self.assertEqual(sorted(self.board()), list(range(28)))
-        # Watch the clock for three and a half ticks: it shows a new second once a tick.
-        changes, last, start = [], clock(), time.monotonic()
-        while time.monotonic() - start < 3.5 * layout.TICK:
-            seen = time.monotonic() - start
+        # The clock's pictures since the start, a new second each: at every look, the seconds
+        # shown are the time since the start, give or take a second. A picture counts once
+        # read twice alike: Wine copies a repaint to the screen in batches, and a read between
+        # two is no second shown.
+        seen = [zero]
+        while True:
+            looked = time.monotonic()
             now = clock()
-            # A new second counts once read twice alike: Wine copies a repaint to the screen
-            # in batches, and a read between two is no second shown.
-            if now != last and clock() == now:
-                changes.append(seen)
-                last = now
-            time.sleep(layout.TICK / 20)
-        self.assertIn(len(changes), (3, 4), changes)
-        gaps = [b - a for a, b in zip(changes, changes[1:])]
-        for gap in gaps:
-            self.assertAlmostEqual(gap, layout.TICK, delta=layout.TICK / 4)
+            if now != seen[-1] and clock() == now:
+                self.assertNotIn(now, seen, "a second shown again")
+                seen.append(now)
+            read = time.monotonic()
+            shown = len(seen) - 1
+            self.assertLessEqual(shown, read - clicked + 1, "the clock ahead of the game")
+            self.assertGreaterEqual(shown, looked - started - 1, "the clock behind the game")
+            if looked - started > 3.5:
+                break
+            time.sleep(POLL)
 
     def test_a_won_game_shows_the_message_beeps_and_stops_the_clock(self):
         bells = BellCounter(self.x.name)

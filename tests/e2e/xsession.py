@@ -51,13 +51,23 @@ def free_display():
     raise RuntimeError("no free X display number")
 
 
+def fluxbox_without_wallpaper(tmp):
+    """fluxbox, with a style overlay in its settings (in the session's home) that sets no
+    wallpaper: fluxbox has the style's picture set by fbsetbg, which finds no setter that
+    works here and says so in a window of its own, over the program's."""
+    os.makedirs(os.path.join(tmp, ".fluxbox"), exist_ok=True)
+    with open(os.path.join(tmp, ".fluxbox", "overlay"), "w") as f:
+        f.write("background: none\n")
+    return ["fluxbox"]
+
+
 # How to start each window manager the tests know, given the session's private directory.
 WINDOW_MANAGERS = {
     "openbox": lambda tmp: ["openbox", "--config-file", os.path.join(HERE, "openbox-rc.xml")],
     "xfwm4": lambda tmp: ["xfwm4", "--compositor=off"],
     "metacity": lambda tmp: ["metacity", "--no-composite"],
     "icewm": lambda tmp: ["icewm"],
-    "fluxbox": lambda tmp: ["fluxbox"],
+    "fluxbox": fluxbox_without_wallpaper,
     "i3": lambda tmp: ["i3", "-c", os.path.join(HERE, "i3-config")],
     # GNOME's and KDE Plasma's, as X11 window managers.
     "mutter": lambda tmp: ["mutter", "--replace", "--x11"],

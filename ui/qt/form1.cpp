@@ -109,8 +109,8 @@ Form1::Form1(std::unique_ptr<RandomSource> random, Clock clock, QWidget *parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colour(layout::kBackground));
     setPalette(palette);
-    // Asks the window manager about its frame now; the answer is read when the window is
-    // centred, after the controls are made.
+    // Asks the window manager about its frame now; the window is centred with the answer
+    // before it first shows.
     m_placement = new Placement(this);
     createControls();
     Form_Load();
@@ -160,6 +160,13 @@ void Form1::createControls() {
 void Form1::Form_Load() {
     m_placement->centre();
     m_middle.Form_Load();
+}
+
+void Form1::setVisible(bool visible) {
+    if (visible && !isVisible() && m_placement &&
+        m_placement->holdShow([this] { QWidget::setVisible(true); }))
+        return;
+    QWidget::setVisible(visible);
 }
 
 bool Form1::event(QEvent *event) {

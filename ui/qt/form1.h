@@ -50,6 +50,9 @@ class Form1 : public QWidget, private Screen {
     bool Command1_KeyDown(const QKeyEvent &event);
     void Timer1_Timer();
 
+    // The first show waits for the window manager to tell its frame (Placement).
+    void setVisible(bool visible) override;
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;

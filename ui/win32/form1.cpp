@@ -4,14 +4,16 @@
 #include "layout.h"
 #include "pictures.h"
 #include "text.h"
+#include "windowplace.h"
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace lemvaro {
 
@@ -70,37 +72,56 @@ UINT dpiOfMonitor(HMONITOR monitor) {
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kFormExStyle = 0;
 
-// The outer size of a window whose client area is the layout's, at `dpi`.
-SIZE outerSize(UINT dpi) {
-    RECT r{0, 0, MulDiv(layout::kClientWidth, dpi, 96), MulDiv(layout::kClientHeight, dpi, 96)};
+// The client area's size in device pixels at `dpi`.
+SIZE clientSize(UINT dpi) {
+    const double scale = dpi / static_cast<double>(USER_DEFAULT_SCREEN_DPI);
+    return {place::devicePixels(layout::kClientWidth, scale),
+            place::devicePixels(layout::kClientHeight, scale)};
+}
+
+// The frame Windows draws around a client area of `client` device pixels at `dpi`.
+place::Margins frameAt(UINT dpi, SIZE client) {
+    RECT r{0, 0, client.cx, client.cy};
     static const auto adjust =
         systemCall<AdjustForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
     if (!adjust || !adjust(&r, kFormStyle, FALSE, kFormExStyle, dpi))
         AdjustWindowRectEx(&r, kFormStyle, FALSE, kFormExStyle);
-    return {r.right - r.left, r.bottom - r.top};
+    return {-r.left, -r.top, r.right - client.cx, r.bottom - client.cy};
 }
 
-// Where a window of outer size `size` stands on `monitor`: centred on the whole monitor, the
-// halves divided exactly and rounded to the nearest pixel, then moved inside the work area
-// where it would cover the taskbar or run off it (its top left kept in view when it is
-// larger than the work area).
-POINT centredOn(HMONITOR monitor, SIZE size) {
+// A monitor for the rule of where the window opens, in device pixels, where a program aware
+// of each monitor's DPI places its windows.
+place::Monitor monitorOf(HMONITOR monitor) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     GetMonitorInfoW(monitor, &info);
-    const RECT &m = info.rcMonitor;
-    const RECT &work = info.rcWork;
-    LONG left = m.left + std::lround((m.right - m.left - size.cx) / 2.0);
-    LONG top = m.top + std::lround((m.bottom - m.top - size.cy) / 2.0);
-    left = std::max(std::min(left, work.right - size.cx), work.left);
-    top = std::max(std::min(top, work.bottom - size.cy), work.top);
-    return {left, top};
+    const auto box = [](const RECT &r) {
+        return place::Box{static_cast<double>(r.left), static_cast<double>(r.top),
+                          static_cast<double>(r.right - r.left),
+                          static_cast<double>(r.bottom - r.top)};
+    };
+    return {box(info.rcMonitor), box(info.rcWork), 1, (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
 }
 
-HMONITOR monitorUnderPointer() {
-    POINT pointer{0, 0};
-    GetCursorPos(&pointer);
-    return MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST);
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    reinterpret_cast<std::vector<HMONITOR> *>(list)->push_back(monitor);
+    return TRUE;
+}
+
+// The monitor a new window opens on (the one under the pointer, else the primary one).
+HMONITOR monitorForNewWindow() {
+    std::vector<HMONITOR> handles;
+    EnumDisplayMonitors(nullptr, nullptr, &addMonitor, reinterpret_cast<LPARAM>(&handles));
+    if (handles.empty())
+        return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    std::vector<place::Monitor> monitors;
+    for (HMONITOR m : handles)
+        monitors.push_back(monitorOf(m));
+    POINT p{};
+    std::optional<place::Point> pointer;
+    if (GetCursorPos(&p))
+        pointer = place::Point{p.x, p.y};
+    return handles[place::monitorUnder(monitors, pointer)];
 }
 
 // A picture as a 32-bit top-down DIB section (its pixels are already in that memory order).
@@ -180,14 +201,16 @@ bool Form1::create(HINSTANCE instance) {
     registerClasses();
 
     // Made where it will stand, so that it takes that monitor's DPI from the start.
-    const HMONITOR monitor = monitorUnderPointer();
+    const HMONITOR monitor = monitorForNewWindow();
     m_dpi = dpiOfMonitor(monitor);
-    const SIZE size = outerSize(m_dpi);
-    const POINT at = centredOn(monitor, size);
+    const SIZE client = clientSize(m_dpi);
+    const place::Margins frame = frameAt(m_dpi, client);
+    const place::Point at = place::clientCorner(monitorOf(monitor), client.cx, client.cy, frame);
     const std::wstring caption = widen(layout::kCaption);
     // formProc keeps `this` and the window's handle from WM_NCCREATE on.
-    if (!CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, at.x, at.y, size.cx,
-                         size.cy, nullptr, nullptr, instance, this))
+    if (!CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, at.x - frame.left,
+                         at.y - frame.top, client.cx + frame.left + frame.right,
+                         client.cy + frame.top + frame.bottom, nullptr, nullptr, instance, this))
         return false;
     m_dpi = dpiOfWindow(m_hwnd);
     createControls();
@@ -288,12 +311,19 @@ void Form1::Form_Load() {
 }
 
 void Form1::centreOnScreen() {
-    const HMONITOR monitor = monitorUnderPointer();
-    RECT now{};
-    GetWindowRect(m_hwnd, &now);
-    const SIZE size{now.right - now.left, now.bottom - now.top};
-    const POINT at = centredOn(monitor, size);
-    SetWindowPos(m_hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // By the window's own frame and client area, as they came out at its DPI.
+    RECT outer{}, client{};
+    POINT corner{0, 0};
+    GetWindowRect(m_hwnd, &outer);
+    GetClientRect(m_hwnd, &client);
+    ClientToScreen(m_hwnd, &corner);
+    const place::Margins frame{corner.x - outer.left, corner.y - outer.top,
+                               outer.right - corner.x - client.right,
+                               outer.bottom - corner.y - client.bottom};
+    const place::Point at =
+        place::clientCorner(monitorOf(monitorForNewWindow()), client.right, client.bottom, frame);
+    SetWindowPos(m_hwnd, nullptr, at.x - frame.left, at.y - frame.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 namespace {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "windowplace.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QSize>
+
+#include <cstdint>
+#include <optional>
+
+namespace lemvaro {
+
+// The window as the X server and the window manager see it: what the program asks of the
+// window manager, and what it answers, in the X11 protocol. Made for a native window that is
+// not yet mapped, on X11 only.
+//
+// The window manager is asked about the frame it will put around the window before the window
+// is mapped (_NET_REQUEST_FRAME_EXTENTS), and answers by setting _NET_FRAME_EXTENTS; one that
+// tells nothing of its frame shows it once it has framed the window, in the window tree. The
+// Motif hints say the window can be moved, minimised and closed, not resized or maximised.
+class X11Window : public QObject, public QAbstractNativeEventFilter {
+    Q_OBJECT
+  public:
+    X11Window(std::uint32_t window, QObject *parent);
+    ~X11Window() override;
+
+    // The window manager was asked about the frame, and will answer before it maps the window.
+    bool frameAsked() const { return m_asked; }
+    // The frame as the window manager tells it, or as it stands in the window tree where it
+    // tells nothing; none before the window manager has answered or framed the window (or a
+    // tiling manager's placeholder, smaller than the window).
+    std::optional<place::Margins> frame() const;
+    // Asks the X window itself for `size` device pixels, past the toolkit.
+    void resize(QSize size);
+
+  signals:
+    // The window manager has told or changed the frame, or may have (it framed the window or
+    // moved it, where it tells nothing).
+    void frameChanged();
+    // The X window has this size in device pixels (a ConfigureNotify).
+    void configured(QSize size);
+
+  protected:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+  private:
+    void fixWindowManagerHints();
+    void askFrame();
+    std::optional<place::Margins> measuredFrame() const;
+
+    std::uint32_t m_window;        // the X window
+    std::uint32_t m_frameAtom = 0; // _NET_FRAME_EXTENTS, where the window manager sets it
+    bool m_asked = false;
+};
+
+// The program runs on X11.
+bool onX11();
+
+} // namespace lemvaro
