@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "formaccessibility.h"
 #include "keyevents.h"
 #include "layout.h"
 #include "pictures.h"
@@ -266,7 +267,17 @@ void Form1::createControls() {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(k)), m_instance, this);
     }
     applyDpi(m_dpi);
+    msaa::describe([this](const char *name) { return controlNamed(name); },
+                   [this](int k) { return tile[k]; });
     SetFocus(Command1);
+}
+
+HWND Form1::controlNamed(const char *name) const {
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        if (std::strcmp(layout::kControls[i].name, name) == 0)
+            return m_controls[i];
+    }
+    return nullptr;
 }
 
 int Form1::scaled(int pixels) const {
@@ -524,6 +535,8 @@ void Form1::setClockText(const std::string &text) {
 
 void Form1::setMessageVisible(bool visible) {
     ShowWindow(Label2, visible ? SW_SHOWNA : SW_HIDE);
+    if (visible)
+        msaa::announce(Label2);
 }
 
 void Form1::scheduleTick(int milliseconds) {

@@ -66,6 +66,7 @@ class Form1 final : private Screen {
     void centreOnScreen();
     int scaled(int pixels) const; // a length at 96 dpi, in this window's pixels
     HWND control(const layout::Control &c) const;
+    HWND controlNamed(const char *name) const; // the layout's control of that name
 
     static constexpr std::size_t kControlCount = std::size(layout::kControls);
 
