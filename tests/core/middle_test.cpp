@@ -127,10 +127,10 @@ TEST_F(MiddleTest, TheClockCountsSecondsSinceTheStart) {
         const char *clock;
         int next; // ms to the tick asked for next
     } ticks[] = {
-        {1000, "00:01", 1000},  {1998, "00:02", 1002},   // a hair early
-        {2000, "00:02", 1000},  {3150, "00:03", 850},    // a second tick in one second; late
-        {7999.5, "00:08", 1001},   {8000.5, "00:08", 1000}, // stalled; then on time
-        {60999, "01:01", 1001}, {600000, "10:00", 1000},
+        {1000, "00:01", 1000},   {1998, "00:02", 1002},   // a hair early
+        {2000, "00:02", 1000},   {3150, "00:03", 850},    // a second tick in one second; late
+        {7999.5, "00:08", 1001}, {8000.5, "00:08", 1000}, // stalled; then on time
+        {60999, "01:01", 1001},  {600000, "10:00", 1000},
     };
     for (const Tick &t : ticks) {
         middle.Timer1_Timer(t0 + t.at);
@@ -170,7 +170,7 @@ TEST_F(MiddleTest, AWinStopsTheClockAndALateTickChangesNothing) {
 TEST_F(MiddleTest, AHeldReturnStartsOneGameAndAHeldLetterKeepsPressing) {
     middle.Command1_KeyDown(key(keys::kReturn), 0);
     for (int n = 1; n <= 5; ++n)
-        EXPECT_TRUE(middle.Command1_KeyDown(key(keys::kReturn, true), 30.0 * n));
+        EXPECT_TRUE(middle.Command1_KeyDown(key(keys::kReturn, true), 30.0 * n).consumed);
     EXPECT_EQ(screen.count("hide 0"), 1);
     EXPECT_EQ(screen.count("tick 1000"), 1);
     middle.Command1_KeyDown(key(U' '), 500); // a new press

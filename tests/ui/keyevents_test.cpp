@@ -1,5 +1,6 @@
 // Key-downs away from X11 (here Qt's offscreen platform, as on Wayland), described for the
-// middle: the toolkit's character, the US letter of the physical key, the layout unknown.
+// middle: the toolkit's character, the US letter of the physical key, the layout unknown; and
+// by a named xkb keyboard map, as on X11.
 #include "keyevents.h"
 
 #include <QKeyEvent>
@@ -23,8 +24,14 @@ TEST(KeyEventsTest, OffX11TheToolkitsKeyDecidesWithTheUsLetterOfANonLatinKey) {
         {0x42f, 52, Qt::NoModifier, 'Z', "Russian Я"},
         {0x396, 52, Qt::ShiftModifier, 'Z', "Greek Ζ"},
         {0x3c9, 55, Qt::NoModifier, 'V', "Greek ω"},
-        {Qt::Key_At, 24, Qt::GroupSwitchModifier, 0, "AltGr+Q on a German keyboard"},
-        {Qt::Key_AE, 38, Qt::GroupSwitchModifier, 0, "AltGr+A on AZERTY: æ, no Q"},
+        // With AltGr or Alt the toolkit's key is another level's: where it is no letter, the
+        // key's place says which letter (without the layout's map, the US letter there).
+        {Qt::Key_At, 24, Qt::GroupSwitchModifier, 'Q', "AltGr+Q on a German keyboard: @"},
+        {0x167, 28, Qt::GroupSwitchModifier, 'T', "AltGr+T on a German keyboard: ŧ"},
+        {Qt::Key_registered, 27, Qt::AltModifier, 'R', "Option+R: ®"},
+        {Qt::Key_AE, 38, Qt::GroupSwitchModifier, 'A', "AltGr on AZERTY's Q key: æ, its US A"},
+        {0x42f, 52, Qt::AltModifier, 'Z', "Alt+Я"},
+        {Qt::Key_At, 0, Qt::GroupSwitchModifier, 0, "AltGr with no physical key: @"},
         {Qt::Key_Comma, 58, Qt::NoModifier, 0, "AZERTY's comma, where US has M"},
         {Qt::Key_Semicolon, 52, Qt::NoModifier, 0, "Dvorak's ;, where US has Z"},
         {0x42f, 0, Qt::NoModifier, 0, "Я from no physical key: no letter"},
@@ -35,6 +42,22 @@ TEST(KeyEventsTest, OffX11TheToolkitsKeyDecidesWithTheUsLetterOfANonLatinKey) {
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.scanCode, 0, 0);
         EXPECT_EQ(keys::letterOf(events.describe(event)), c.letter) << c.what;
     }
+}
+
+TEST(KeyEventsTest, ANamedKeymapGivesTheKeysFirstLevelInEveryState) {
+    KeyEvents events;
+    ASSERT_TRUE(events.useKeymap("de", ""));
+    // AltGr+T on QWERTZ: the toolkit says ŧ, the map's first level t.
+    const QKeyEvent altGrT(QEvent::KeyPress, 0x167, Qt::GroupSwitchModifier, 28, 0, 0x80);
+    const keys::KeyEvent key = events.describe(altGrT);
+    EXPECT_EQ(key.character, U't');
+    EXPECT_EQ(key.layout, keys::Layout::Latin);
+    EXPECT_EQ(key.modifiers, keys::kAltGraph);
+    ASSERT_TRUE(events.useKeymap("ru", ""));
+    const QKeyEvent ya(QEvent::KeyPress, 0x42f, Qt::ShiftModifier, 52, 0, 0x01);
+    EXPECT_EQ(events.describe(ya).character, U'я');
+    EXPECT_EQ(events.describe(ya).layout, keys::Layout::Other);
+    EXPECT_FALSE(events.useKeymap("no-such-layout", ""));
 }
 
 TEST(KeyEventsTest, ReturnSpaceTabModifiersAndRepeats) {

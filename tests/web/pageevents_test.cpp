@@ -84,9 +84,23 @@ TEST(PageEventsTest, KeydownsAsTheBrowserReportsThemPressWhatTheyMean) {
         {"Escape", "Escape", 0, false, Layout::Unknown, Decision::Action::None, 0, false, "Esc"},
         {"Dead", "BracketLeft", 0, false, Layout::Unknown, Decision::Action::None, 0, false,
          "a dead key"},
+        // With Alt or AltGr and no layout map: `key` where it is a letter, else the US letter
+        // of the key's place (which on QWERTZ's Y key is Y, where the map would say Z).
+        {"\xC2\xAE", "KeyR", keys::kAlt, false, Layout::Unknown, Decision::Action::PressLetter, 'R',
+         true, "Option+R: \xC2\xAE"},
+        {"\xC5\xA7", "KeyT", keys::kControl | keys::kAlt, false, Layout::Unknown,
+         Decision::Action::PressLetter, 'T', true, "AltGr+T as Ctrl+Alt: \xC5\xA7"},
+        {"z", "KeyW", keys::kAlt, false, Layout::Unknown, Decision::Action::PressLetter, 'Z', true,
+         "Alt on AZERTY's Z"},
+        {"\xE2\x86\x90", "KeyY", keys::kAltGraph, false, Layout::Unknown,
+         Decision::Action::PressLetter, 'Y', true, "AltGr on QWERTZ's Z, no map: the US Y"},
+        {" ", "Space", keys::kAlt, false, Layout::Unknown, Decision::Action::None, 0, true,
+         "Alt+Space"},
     };
+    const KeyboardMap greek(kGreekMap), none;
     for (const auto &c : cases) {
-        const keys::KeyEvent event = keyEventOf(c.key, c.code, c.modifiers, c.repeat, c.layout);
+        const keys::KeyEvent event = keyEventOf(c.key, c.code, 0, c.modifiers, c.repeat, false,
+                                                c.layout == Layout::Other ? greek : none);
         EXPECT_EQ(event.modifiers, c.modifiers) << c.what;
         EXPECT_EQ(event.repeat, c.repeat) << c.what;
         EXPECT_EQ(event.layout, c.layout) << c.what;
@@ -95,6 +109,42 @@ TEST(PageEventsTest, KeydownsAsTheBrowserReportsThemPressWhatTheyMean) {
         if (c.action == Decision::Action::PressLetter)
             EXPECT_EQ(d.letter, c.letter) << c.what;
         EXPECT_EQ(d.consumed, c.consumed) << c.what;
+    }
+    // An input method's key: Chromium's keyCode 229, with or without isComposing.
+    for (const bool composing : {true, false}) {
+        EXPECT_TRUE(keyEventOf("Process", "KeyA", 229, 0, false, composing, none).composing);
+        EXPECT_EQ(keyEventOf("a", "KeyA", 65, 0, false, composing, none).composing, composing);
+    }
+}
+
+TEST(PageEventsTest, PointerEventsByTypeButtonAndPointer) {
+    using pointer::Button;
+    using pointer::Kind;
+    struct {
+        const char *type;
+        int button, buttons;
+        const char *pointerType;
+        Kind kind;
+        Button as;
+    } const cases[] = {
+        {"pointerdown", 0, 1, "mouse", Kind::Press, Button::Left},
+        {"pointerdown", 3, 8, "mouse", Kind::Press, Button::Back},
+        {"pointerdown", 0, 1, "touch", Kind::Press, Button::Touch},
+        {"pointerdown", 0, 1, "pen", Kind::Press, Button::Pen},
+        {"pointermove", 2, 3, "mouse", Kind::Press, Button::Right},    // a chord's press
+        {"pointermove", 1, 1, "mouse", Kind::Release, Button::Middle}, // and its release
+        {"pointerup", 4, 0, "mouse", Kind::Release, Button::Forward},
+        {"mousedown", 0, 1, "mouse", Kind::Derived, Button::Left},
+        {"auxclick", 3, 0, "mouse", Kind::Derived, Button::Back},
+        {"dblclick", 0, 0, "mouse", Kind::Derived, Button::Left},
+        {"pointerdown", 5, 32, "pen", Kind::Press, Button::Pen}, // the eraser
+        {"pointerdown", 7, 0, "mouse", Kind::Press, Button::Other},
+    };
+    for (const auto &c : cases) {
+        const pointer::PointerEvent event =
+            pointerEventOf(c.type, c.button, c.buttons, c.pointerType);
+        EXPECT_EQ(event.kind, c.kind) << c.type << " " << c.button;
+        EXPECT_EQ(event.button, c.as) << c.type << " " << c.button;
     }
 }
 

@@ -424,6 +424,33 @@ class PageAt1xTest(PageTest):
         self.fence(board, "a press outside the tiles")
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
 
+    def test_a_side_button_presses_its_tile_and_the_page_stays(self):
+        # A page before this one, for "back" to go to, and this one marked.
+        self.browser.driver.get("about:blank")
+        self.browser.driver.get(self.browser.url)
+        self.wait_for_the_page()
+        self.js("window.__same = true")
+        board = SOLVED
+        for k, button, bit in ((25, "back", 8), (27, "forward", 16)):
+            x, y = self.centre_of(k)
+            for kind, buttons in (("mousePressed", bit), ("mouseReleased", 0)):
+                self.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
+                                 buttons=buttons, clickCount=1)
+            board = press(board, k)
+            wait_for(lambda: self.board() == board, f"the {button} button to press cell {k}")
+        # A chord: the left button held down from A (which moves nothing) over to Z, where the
+        # right button is pressed too: Z jumps.
+        (ax, ay), (zx, zy) = self.centre_of(0), self.centre_of(25)
+        for kind, at, button, buttons in (
+                ("mousePressed", (ax, ay), "left", 1), ("mouseMoved", (zx, zy), "none", 1),
+                ("mousePressed", (zx, zy), "right", 3), ("mouseReleased", (zx, zy), "right", 1),
+                ("mouseReleased", (zx, zy), "left", 0)):
+            self.browser.cdp("Input.dispatchMouseEvent", type=kind, x=at[0], y=at[1],
+                             button=button, buttons=buttons, clickCount=1)
+        board = press(board, 25)
+        wait_for(lambda: self.board() == board, "the chord's right button to press Z")
+        self.assertTrue(self.js("return window.__same === true"))
+
     def test_keys_by_the_letter_they_type_or_their_place(self):
         # (key, code, Windows key code, modifiers, the letter pressed or None): the browser's
         # KeyboardEvent.key and .code as keyboards of several layouts give them.
@@ -438,6 +465,11 @@ class PageAt1xTest(PageTest):
             ("t", "KeyT", 84, ALT, "T"),
             ("z", "KeyZ", 90, CTRL, "Z"),  # presses Z and keeps the browser's shortcut
             ("t", "KeyT", 84, META, "T"),
+            # The letter a key gives with no modifier: AltGr (Ctrl+Alt) and Option make no
+            # difference; an input method's key (229) presses nothing.
+            ("\u0167", "KeyT", 84, CTRL | ALT, "T"),
+            ("\u00ae", "KeyR", 82, ALT, "R"),
+            ("Process", "KeyA", 229, 0, None),
             ("1", "Digit1", 49, 0, None),
             ("Escape", "Escape", 27, 0, None),
         )
@@ -451,15 +483,22 @@ class PageAt1xTest(PageTest):
                 else:
                     board = self.fence(board, f"{key} doing nothing")
                 # The page keeps the key from the browser when it pressed a tile, unless
-                # Ctrl or Cmd holds a shortcut of the browser's.
+                # Ctrl or Cmd holds a shortcut of the browser's (Ctrl with Alt is AltGr).
+                shortcut = modifiers & META or (modifiers & CTRL and not modifiers & ALT)
                 self.assertEqual(self.js("return window.__prevented"),
-                                 bool(letter) and not modifiers & (CTRL | META))
+                                 bool(letter) and not shortcut)
         self.assertEqual(self.clock(), "00:00")
 
     def test_space_and_return_start_once_per_press_and_the_clock_ticks(self):
         # "start" keeps the focus: Tab moves it nowhere, so Space still starts.
         self.key("Tab", "Tab", 9)
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+        # Alt+Space is no start, and the focused "start" does not click on it either.
+        self.key(" ", "Space", 32, " ", ALT)
+        self.assertTrue(self.js("return window.__prevented"))
+        board = self.fence(SOLVED, "Alt+Space starting nothing")
+        self.click_cell(next(k for k in range(28) if press(board, k) == SOLVED))
+        wait_for(lambda: self.board() == SOLVED, "the fence's press undone")
         self.key_down(" ", "Space", 32, " ")
         wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
         first = self.board()

@@ -23,6 +23,10 @@ make)
     # window centred by the one frame is centred by the other.
     DISPLAY= wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionHeight \
         /t REG_SZ /d -270 /f >/dev/null
+    # Windows for the tests run without an X display (the unit tests) go to Wine's null
+    # driver; with one (the end-to-end tests), to X as ever.
+    DISPLAY= wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d x11,null \
+        /f >/dev/null
     wineserver -w
     test -f "$WINEPREFIX/system.reg"
     ;;

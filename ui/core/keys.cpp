@@ -59,24 +59,28 @@ int letterOf(const KeyEvent &key) {
 
 Decision decide(const KeyEvent &key) {
     Decision d;
-    const bool command = (key.modifiers & (kControl | kMeta)) != 0;
+    if (key.composing)
+        return d;
+    const unsigned m = key.modifiers;
+    const bool shortcut = (m & kMeta) || ((m & kControl) && !(m & kAlt));
     if (const int letter = letterOf(key); letter != kNoLetter) {
         d.action = Decision::Action::PressLetter;
         d.letter = letter;
         // Alt with a letter must not open a menu; Ctrl and Meta keep their shortcuts.
-        d.consumed = !command;
+        d.consumed = !shortcut;
         return d;
     }
     if (key.character == U' ' || key.character == kReturn) {
-        // Alt+Space is the window menu's key on Windows; leave it to the system.
-        if (key.character == U' ' && (key.modifiers & kAlt))
-            return d;
-        d.consumed = true; // a held key's repeats must not click the button either
-        if (!key.repeat && !command && !(key.modifiers & kAlt))
+        // No click of the focused button, not on a held key's repeats, not with Alt: the game
+        // alone decides when these keys start one.
+        d.consumed = true;
+        if (key.character == U' ' && (m & kAlt))
+            d.windowMenu = true;
+        else if (!key.repeat && (m & ~kShift) == 0)
             d.action = Decision::Action::Start;
         return d;
     }
-    if (key.character == kTab && !command && !(key.modifiers & kAlt))
+    if (key.character == kTab && !(m & (kControl | kMeta | kAlt)))
         d.consumed = true; // "start" is the only control that takes the keyboard
     return d;
 }

@@ -4,10 +4,13 @@
 // event as its platform reports it (KeyEvent); decide() says what happens. Plain C++, no toolkit.
 //
 // A letter key presses the tile of its letter, with any modifier held and on every auto-repeat:
-// on a layout that writes Latin letters the letter the key types (Dvorak's and AZERTY's own
-// letters; a key that types no letter, such as AZERTY's comma, is no letter), on any other
-// layout (Russian, Greek, ...) the letter a US keyboard has on the same key. Space and Return
-// start a game once per press, never on an auto-repeat.
+// on a layout that writes Latin letters the letter the key types with no modifier (Dvorak's and
+// AZERTY's own letters; a key that types no letter, such as AZERTY's comma, is no letter), on
+// any other layout (Russian, Greek, ...) the letter a US keyboard has on the same key. What a
+// modifier makes of the key (AltGr+T's "ŧ", Option+R's "®") makes no difference. Space and
+// Return start a game once per press with no modifier but Shift, never on an auto-repeat; Alt+Space
+// is the window menu's key and starts nothing. A key that an input method takes into a
+// composition does nothing.
 
 #include <array>
 #include <cstdint>
@@ -21,7 +24,8 @@ enum Modifier : unsigned {
     kShift = 1u << 0,
     kControl = 1u << 1,
     kAlt = 1u << 2,
-    kMeta = 1u << 3, // Command on a Mac, the Windows key elsewhere
+    kMeta = 1u << 3,     // Command on a Mac, the Windows key elsewhere
+    kAltGraph = 1u << 4, // AltGr, where the platform tells it from Alt (X11, Wayland, a browser)
 };
 
 // Whether the keyboard layout in use writes Latin letters; Unknown where the platform does not
@@ -30,11 +34,15 @@ enum Modifier : unsigned {
 enum class Layout { Latin, Other, Unknown };
 
 struct KeyEvent {
-    char32_t character = 0;   // what the key types on the current layout without Shift; 0 for none
+    // What the key types on the current layout with no modifier held (its first level); 0 for
+    // none. Where the platform cannot tell, what it reports without the modifiers that choose
+    // other characters, or the US character of the key's place.
+    char32_t character = 0;
     int usLetter = kNoLetter; // 'A'..'Z': the letter at the key's place on a US keyboard
     Layout layout = Layout::Unknown;
     unsigned modifiers = 0; // Modifier bits
     bool repeat = false;    // an auto-repeat of a held key
+    bool composing = false; // part of an input method's composition
 };
 
 struct Decision {
@@ -43,8 +51,12 @@ struct Decision {
     int letter = kNoLetter; // 'A'..'Z' for PressLetter
     // The platform's own handling of the key is to be left out: a button's click on Space or
     // Return (the game decides when they start one), the focus moving on Tab, Alt's menu mode.
-    // Letters with Ctrl or Meta keep the platform's shortcut (a browser's Ctrl+R, Cmd+W).
+    // Letters with Ctrl or Meta keep the platform's shortcut (a browser's Ctrl+R, Cmd+W); Ctrl
+    // with Alt is AltGr on Windows, no shortcut. A composition's keys are the input method's.
     bool consumed = false;
+    // Alt+Space: the window's menu, where the system has one of its own (Windows), opens as
+    // the system would open it; no control of the window acts on the key.
+    bool windowMenu = false;
 };
 
 Decision decide(const KeyEvent &key);

@@ -45,11 +45,20 @@ void Middle::tile_MouseDown(int Index) {
     // stray message could say anything.
     if (Index < 0 || Index >= kCellCount)
         return;
+    played(Played::What::Press, Index);
     idou(m_game, Index, *this);
     finish();
 }
 
+bool Middle::tile_MouseDown(int Index, const pointer::PointerEvent &event) {
+    const pointer::Decision d = pointer::decide(event);
+    if (d.press)
+        tile_MouseDown(Index);
+    return d.consumed;
+}
+
 void Middle::Command1_Click(Time now) {
+    played(Played::What::Start, -1);
     start(m_game, *m_random, *this);
     // The clock was switched off and on: its first second ends one period from now.
     m_clockStart = now;
@@ -59,10 +68,14 @@ void Middle::Command1_Click(Time now) {
     finish();
 }
 
-bool Middle::Command1_KeyDown(const keys::KeyEvent &key, Time now) {
+keys::Decision Middle::Command1_KeyDown(const keys::KeyEvent &key, Time now) {
     const keys::Decision d = keys::decide(key);
     switch (d.action) {
     case keys::Decision::Action::PressLetter:
+        if (m_played) {
+            const auto at = std::find(m_game.cells.begin(), m_game.cells.end(), d.letter - 'A');
+            played(Played::What::Press, static_cast<int>(at - m_game.cells.begin()));
+        }
         Kb(m_game, d.letter, *this);
         finish();
         break;
@@ -72,7 +85,7 @@ bool Middle::Command1_KeyDown(const keys::KeyEvent &key, Time now) {
     case keys::Decision::Action::None:
         break;
     }
-    return d.consumed;
+    return d;
 }
 
 void Middle::Timer1_Timer(Time now) {
@@ -95,6 +108,11 @@ void Middle::Timer1_Timer(Time now) {
     m_screen.scheduleTick(static_cast<int>(std::clamp(std::ceil(next), 1.0, kPeriod + kEarly)));
     m_tickAsked = true;
     finish();
+}
+
+void Middle::played(Played::What what, int cell) {
+    if (m_played)
+        m_played->played({what, cell});
 }
 
 void Middle::redrawTiles() {

@@ -8,6 +8,7 @@
 
 #include "game.h"
 #include "keys.h"
+#include "pointer.h"
 #include "random.h"
 #include "screen.h"
 #include "view.h"
@@ -31,18 +32,40 @@ class Middle final : private View {
     // The event handlers, named after their control and event.
     // Form_Load: the solved board, no game running; every tile shows its cell.
     void Form_Load();
-    // A press on tile Index, with any button and modifier: idou. Outside 0..27, nothing.
+    // A press on tile Index: idou. Outside 0..27, nothing. (Assistive technology's press.)
     void tile_MouseDown(int Index);
+    // A pointer's event on tile Index, described as the platform reports it: a press presses
+    // the tile (pointer::decide). True when the platform's own handling of the event is to be
+    // left out.
+    bool tile_MouseDown(int Index, const pointer::PointerEvent &event);
     // "start": a new game, its clock counting from `now`.
     void Command1_Click(Time now);
-    // A key while the window has the keyboard. True when the platform's own handling of the
-    // key is to be left out (keys::Decision::consumed).
-    bool Command1_KeyDown(const keys::KeyEvent &key, Time now);
+    // A key while the window has the keyboard. The decision also tells the front end whether
+    // the platform's own handling of the key is to be left out (keys::Decision).
+    keys::Decision Command1_KeyDown(const keys::KeyEvent &key, Time now);
     // The tick the screen was asked for (Screen::scheduleTick) has come.
     void Timer1_Timer(Time now);
 
     // The front end drew its pictures anew (another pixel ratio): every tile is shown again.
     void redrawTiles();
+
+    // What a player's input did in the game: a press on a cell (by a tile or a letter key), or
+    // a start.
+    struct Played {
+        enum class What { Press, Start };
+        What what = What::Press;
+        int cell = -1; // the cell pressed; -1 for a start
+        bool operator==(const Played &) const = default;
+    };
+    // Told of every press and start as the game takes it: the front ends' tests compare what
+    // each makes of the same player's actions by it.
+    class PlayedListener {
+      public:
+        virtual ~PlayedListener() = default;
+        virtual void played(const Played &played) = 0;
+    };
+    // `listener` (null: none) must outlive the middle or be replaced first.
+    void setPlayedListener(PlayedListener *listener) { m_played = listener; }
 
     // Leaving now would lose a game in progress.
     bool gameRunning() const { return m_game.playing == 1; }
@@ -65,8 +88,11 @@ class Middle final : private View {
     void showPicture(int cell); // the screen's tile takes the picture it is to show
     void finish(); // the end of every handler: draw what changed, cancel a tick not needed
 
+    void played(Played::What what, int cell);
+
     Screen &m_screen;
     std::unique_ptr<RandomSource> m_random;
+    PlayedListener *m_played = nullptr;
     Game m_game; // cells, solved, playing, elapsed
 
     std::array<int, kCellCount> m_pictureOf{}; // the picture each tile is to show

@@ -148,10 +148,8 @@ void Form1::createControls() {
         auto *t = new TileLabel(this);
         t->setObjectName(QStringLiteral("tile%1").arg(k));
         t->setGeometry(toQRect(layout::tileRect(k)));
-        connect(t, &TileLabel::pressed, this,
-                [this, k](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at) {
-                    tile_MouseDown(k, button, modifiers, at.x(), at.y());
-                });
+        t->setHandler(
+            [this, k](const pointer::PointerEvent &event) { return tile_MouseDown(k, event); });
         tile[k] = t;
     }
     Command1->setFocus();
@@ -197,11 +195,15 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
     }
     if (watched == Command1 && event->type() == QEvent::KeyRelease)
         m_keyEvents.released(*static_cast<QKeyEvent *>(event));
+    // An input method's composition: its keys are its own, and the middle says so.
+    if (watched == Command1 && event->type() == QEvent::InputMethod &&
+        m_middle.Command1_KeyDown(KeyEvents::describeComposition(), m_clock()).consumed)
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::tile_MouseDown(int Index, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    m_middle.tile_MouseDown(Index);
+bool Form1::tile_MouseDown(int Index, const pointer::PointerEvent &event) {
+    return m_middle.tile_MouseDown(Index, event);
 }
 
 void Form1::Command1_Click() {
@@ -209,7 +211,7 @@ void Form1::Command1_Click() {
 }
 
 bool Form1::Command1_KeyDown(const QKeyEvent &event) {
-    return m_middle.Command1_KeyDown(m_keyEvents.describe(event), m_clock());
+    return m_middle.Command1_KeyDown(m_keyEvents.describe(event), m_clock()).consumed;
 }
 
 void Form1::Timer1_Timer() {

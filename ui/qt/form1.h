@@ -38,13 +38,19 @@ class Form1 : public QWidget, private Screen {
     ~Form1() override;
 
     const Game &game() const { return m_middle.game(); }
+    // Told of every press and start the game takes (Middle::setPlayedListener).
+    void setPlayedListener(Middle::PlayedListener *listener) {
+        m_middle.setPlayedListener(listener);
+    }
+    // How the window describes its keys (a named keyboard map instead of the display's).
+    KeyEvents &keyEvents() { return m_keyEvents; }
     // What a beep does; the platform's beep unless replaced (tests count beeps this way).
     void setBeeper(std::function<void()> beeper) { m_beeper = std::move(beeper); }
 
     // The event handlers, named after their control and event: each hands its event on.
     void Form_Load();
-    void tile_MouseDown(int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                        int Y);
+    // A pointer's event on tile Index; true when the toolkit is to handle it no further.
+    bool tile_MouseDown(int Index, const pointer::PointerEvent &event);
     void Command1_Click();
     // True when the button's own handling of the key is to be left out.
     bool Command1_KeyDown(const QKeyEvent &event);

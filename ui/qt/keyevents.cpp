@@ -20,6 +20,7 @@ void KeyEvents::XkbDeleter::operator()(xkb_keymap *keymap) const {
 }
 
 KeyEvents::KeyEvents() {
+    m_context.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     const auto *x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
@@ -31,7 +32,6 @@ KeyEvents::KeyEvents() {
             XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &eventBase, nullptr))
         return;
     m_device = xkb_x11_get_core_keyboard_device_id(connection);
-    m_context.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     if (m_device < 0 || !m_context)
         return;
     m_connection = connection;
@@ -51,7 +51,8 @@ keys::KeyEvent KeyEvents::describe(const QKeyEvent &event) {
     key.modifiers = (modifiers & Qt::ShiftModifier ? keys::kShift : 0u) |
                     (modifiers & Qt::ControlModifier ? keys::kControl : 0u) |
                     (modifiers & Qt::AltModifier ? keys::kAlt : 0u) |
-                    (modifiers & Qt::MetaModifier ? keys::kMeta : 0u);
+                    (modifiers & Qt::MetaModifier ? keys::kMeta : 0u) |
+                    (modifiers & Qt::GroupSwitchModifier ? keys::kAltGraph : 0u);
     // X11 repeats a held key as a key-up and a key-down of the same moment. The toolkit marks
     // them as repeats only when it finds both queued together, which a busy program (a
     // shuffle) does not always manage.
@@ -60,8 +61,8 @@ keys::KeyEvent KeyEvents::describe(const QKeyEvent &event) {
                   event.timestamp() == m_releasedAt);
     // X11 and Wayland both report the X keycode of the physical key.
     key.usLetter = keys::usLetterOfX11Keycode(event.nativeScanCode());
-    if (m_connection && event.nativeScanCode() != 0 &&
-        describeOnX11(event.nativeScanCode(), event.nativeModifiers(), key))
+    if ((m_connection || m_namedKeymap) && event.nativeScanCode() != 0 &&
+        describeByKeymap(event.nativeScanCode(), event.nativeModifiers(), key))
         return key;
     // The toolkit's key: a character's upper case for the keys that type one, else a name.
     switch (event.key()) {
@@ -78,7 +79,34 @@ keys::KeyEvent KeyEvents::describe(const QKeyEvent &event) {
             key.character = QChar::toLower(static_cast<char32_t>(event.key()));
         break;
     }
+    // With Alt or AltGr the toolkit's key is the level they choose ("ŧ" for AltGr+T): where
+    // that is no letter, the key's place says which it is.
+    const bool otherLevel = modifiers & (Qt::AltModifier | Qt::GroupSwitchModifier);
+    if (otherLevel && key.usLetter != keys::kNoLetter &&
+        keys::latinLetter(key.character) == keys::kNoLetter &&
+        !keys::isOtherScriptLetter(key.character))
+        key.character = static_cast<char32_t>(key.usLetter - 'A' + 'a');
     return key;
+}
+
+keys::KeyEvent KeyEvents::describeComposition() {
+    keys::KeyEvent key;
+    key.composing = true;
+    return key;
+}
+
+bool KeyEvents::useKeymap(const char *layout, const char *variant) {
+    if (!m_context)
+        return false;
+    const xkb_rule_names names{nullptr, nullptr, layout, variant, nullptr};
+    std::unique_ptr<xkb_keymap, XkbDeleter> keymap(
+        xkb_keymap_new_from_names(m_context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    if (!keymap)
+        return false;
+    m_keymap = std::move(keymap);
+    m_layouts.assign(xkb_keymap_num_layouts(m_keymap.get()), keys::Layout::Unknown);
+    m_namedKeymap = true;
+    return true;
 }
 
 void KeyEvents::released(const QKeyEvent &event) {
@@ -90,7 +118,7 @@ bool KeyEvents::nativeEventFilter(const QByteArray &eventType, void *message, qi
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7f) != m_xkbEventBase)
+    if (m_namedKeymap || (event->response_type & 0x7f) != m_xkbEventBase)
         return false;
     // Every XKB event carries its kind in the second byte: 0 a new keyboard, 1 a new map.
     // (xcb/xkb.h is not C++: it names a member `explicit`.)
@@ -104,13 +132,15 @@ bool KeyEvents::nativeEventFilter(const QByteArray &eventType, void *message, qi
 bool KeyEvents::loadKeymap() {
     if (m_keymap)
         return true;
+    if (!m_connection)
+        return false;
     m_keymap.reset(xkb_x11_keymap_new_from_device(m_context.get(), m_connection, m_device,
                                                   XKB_KEYMAP_COMPILE_NO_FLAGS));
     m_layouts.assign(m_keymap ? xkb_keymap_num_layouts(m_keymap.get()) : 0, keys::Layout::Unknown);
     return m_keymap != nullptr;
 }
 
-bool KeyEvents::describeOnX11(std::uint32_t keycode, std::uint32_t state, keys::KeyEvent &key) {
+bool KeyEvents::describeByKeymap(std::uint32_t keycode, std::uint32_t state, keys::KeyEvent &key) {
     if (!loadKeymap())
         return false;
     xkb_keymap *keymap = m_keymap.get();

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QMouseEvent>
+#include <QPointingDevice>
 
 namespace lemvaro {
 
@@ -19,8 +20,7 @@ namespace {
 class AccessibleTile : public QAccessibleWidget {
   public:
     explicit AccessibleTile(TileLabel *tile) : QAccessibleWidget(tile, QAccessible::Button) {
-        addControllingSignal(
-            QStringLiteral("pressed(Qt::MouseButton,Qt::KeyboardModifiers,QPoint)"));
+        addControllingSignal(QStringLiteral("pressed()"));
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &action) override {
@@ -45,14 +45,67 @@ void TileLabel::installAccessibility() {
     Q_UNUSED(installed);
 }
 
+void TileLabel::press() {
+    if (m_handler)
+        m_handler({pointer::Kind::Press, pointer::Button::Left});
+    emit pressed();
+}
+
+pointer::PointerEvent TileLabel::describe(const QMouseEvent &event, pointer::Kind kind) {
+    pointer::PointerEvent described;
+    described.kind = kind;
+    switch (event.pointingDevice() ? event.pointingDevice()->type()
+                                   : QInputDevice::DeviceType::Mouse) {
+    case QInputDevice::DeviceType::TouchScreen:
+        described.button = pointer::Button::Touch;
+        return described;
+    case QInputDevice::DeviceType::Stylus:
+    case QInputDevice::DeviceType::Airbrush:
+        described.button = pointer::Button::Pen;
+        return described;
+    default:
+        break;
+    }
+    switch (event.button()) {
+    case Qt::LeftButton:
+        described.button = pointer::Button::Left;
+        break;
+    case Qt::MiddleButton:
+        described.button = pointer::Button::Middle;
+        break;
+    case Qt::RightButton:
+        described.button = pointer::Button::Right;
+        break;
+    case Qt::BackButton:
+        described.button = pointer::Button::Back;
+        break;
+    case Qt::ForwardButton:
+        described.button = pointer::Button::Forward;
+        break;
+    default:
+        described.button = pointer::Button::Other;
+        break;
+    }
+    return described;
+}
+
+void TileLabel::handle(QMouseEvent *event, pointer::Kind kind) {
+    if (m_handler && m_handler(describe(*event, kind)))
+        event->accept();
+    else
+        event->ignore();
+}
+
 void TileLabel::mousePressEvent(QMouseEvent *event) {
-    event->accept();
-    emit pressed(event->button(), event->modifiers(), event->position().toPoint());
+    handle(event, pointer::Kind::Press);
 }
 
 void TileLabel::mouseDoubleClickEvent(QMouseEvent *event) {
-    // The toolkit turns a quick second press into a double-click; it is a press all the same.
-    mousePressEvent(event);
+    handle(event, pointer::Kind::DoublePress);
+}
+
+void TileLabel::mouseReleaseEvent(QMouseEvent *event) {
+    handle(event, pointer::Kind::Release);
 }
 
 } // namespace lemvaro

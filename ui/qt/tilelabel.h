@@ -1,28 +1,46 @@
 #pragma once
 
+#include "pointer.h"
+
 #include <QLabel>
+
+#include <functional>
+
+class QMouseEvent;
 
 namespace lemvaro {
 
-// One square of the board: shows a picture and reports every mouse-button press on it,
-// the second press of a double-click included, so that a fast player never loses a move.
+// One square of the board: shows a picture and hands every pointer event on it, described
+// for the middle, to its handler, which says whether the toolkit is to handle it any further.
 class TileLabel : public QLabel {
     Q_OBJECT
   public:
+    using Handler = std::function<bool(const pointer::PointerEvent &)>;
+
     explicit TileLabel(QWidget *parent = nullptr);
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
 
     // The press that assistive technology asks for: the same as a mouse press on the tile.
-    void press() { emit pressed(Qt::LeftButton, Qt::NoModifier, rect().center()); }
+    void press();
+
+    // A mouse event (or the toolkit's mouse event for a finger or a pen) as the middle takes it.
+    static pointer::PointerEvent describe(const QMouseEvent &event, pointer::Kind kind);
 
     // Makes tiles known to screen readers as buttons that can be pressed; call once.
     static void installAccessibility();
 
   signals:
-    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    void pressed();
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+  private:
+    void handle(QMouseEvent *event, pointer::Kind kind);
+
+    Handler m_handler;
 };
 
 } // namespace lemvaro

@@ -30,22 +30,30 @@ EMSCRIPTEN_KEEPALIVE void Form_Load() {
     theForm().Form_Load();
 }
 
-EMSCRIPTEN_KEEPALIVE void tile_MouseDown(int Index) {
-    form->tile_MouseDown(Index);
+// A pointer's event on tile Index: its type, button, buttons and pointerType. Returns 1 when
+// the page is to prevent its default action.
+EMSCRIPTEN_KEEPALIVE int tile_MouseDown(int Index, const char *type, int button, int buttons,
+                                        const char *pointerType) {
+    return form->tile_MouseDown(Index, type, button, buttons, pointerType) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void Command1_Click(double now) {
     form->Command1_Click(now);
 }
 
-// A keydown: the event's key and code (UTF-8), its modifier flags and repeat flag, and the
-// time. Returns 1 when the page is to prevent the key's default action.
-EMSCRIPTEN_KEEPALIVE int Command1_KeyDown(const char *key, const char *code, int shift, int control,
-                                          int alt, int meta, int repeat, double now) {
+// A keydown: the event's key and code (UTF-8) and keyCode, its modifier flags (AltGraph from
+// its modifier state), repeat and isComposing flags, and the time. Returns 1 when the page is
+// to prevent the key's default action.
+EMSCRIPTEN_KEEPALIVE int Command1_KeyDown(const char *key, const char *code, int keyCode, int shift,
+                                          int control, int alt, int meta, int altGraph, int repeat,
+                                          int composing, double now) {
     using namespace lemvaro::keys;
-    const unsigned modifiers =
-        (shift ? kShift : 0u) | (control ? kControl : 0u) | (alt ? kAlt : 0u) | (meta ? kMeta : 0u);
-    return form->Command1_KeyDown(key, code, modifiers, repeat != 0, now) ? 1 : 0;
+    const unsigned modifiers = (shift ? kShift : 0u) | (control ? kControl : 0u) |
+                               (alt ? kAlt : 0u) | (meta ? kMeta : 0u) |
+                               (altGraph ? kAltGraph : 0u);
+    return form->Command1_KeyDown(key, code, keyCode, modifiers, repeat != 0, composing != 0, now)
+               ? 1
+               : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void Timer1_Timer(double now) {

@@ -85,17 +85,21 @@ void Form1::drawPictures() {
     m_picturesDrawnFor = m_panel.pictureRatio;
 }
 
-void Form1::tile_MouseDown(int Index) {
-    m_middle.tile_MouseDown(Index);
+bool Form1::tile_MouseDown(int Index, std::string_view type, int button, int buttons,
+                           std::string_view pointerType) {
+    return m_middle.tile_MouseDown(Index, web::pointerEventOf(type, button, buttons, pointerType));
 }
 
 void Form1::Command1_Click(double now) {
     m_middle.Command1_Click(now);
 }
 
-bool Form1::Command1_KeyDown(std::string_view key, std::string_view code, unsigned modifiers,
-                             bool repeat, double now) {
-    return m_middle.Command1_KeyDown(web::keyEventOf(key, code, modifiers, repeat, m_layout), now);
+bool Form1::Command1_KeyDown(std::string_view key, std::string_view code, int keyCode,
+                             unsigned modifiers, bool repeat, bool composing, double now) {
+    return m_middle
+        .Command1_KeyDown(
+            web::keyEventOf(key, code, keyCode, modifiers, repeat, composing, m_keyboard), now)
+        .consumed;
 }
 
 void Form1::Timer1_Timer(double now) {

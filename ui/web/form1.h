@@ -27,16 +27,19 @@ class Form1 final : public Screen {
     // The viewport as it is when the page loads and whenever it changes: its size in CSS
     // pixels, its device pixel ratio, and whether the primary pointer is a finger.
     void Form_Resize(double width, double height, double ratio, bool coarse);
-    void tile_MouseDown(int Index);
+    // A pointer's event on tile Index (web::pointerEventOf). True: its default action is to
+    // be prevented.
+    bool tile_MouseDown(int Index, std::string_view type, int button, int buttons,
+                        std::string_view pointerType);
     void Command1_Click(double now);
-    // `key` and `code` are the KeyboardEvent's own strings. True: the browser's own handling
+    // `key`, `code` and `keyCode` are the KeyboardEvent's own. True: the browser's own handling
     // of the key is to be left out (its default action prevented).
-    bool Command1_KeyDown(std::string_view key, std::string_view code, unsigned modifiers,
-                          bool repeat, double now);
+    bool Command1_KeyDown(std::string_view key, std::string_view code, int keyCode,
+                          unsigned modifiers, bool repeat, bool composing, double now);
     void Timer1_Timer(double now);
 
     // The browser's keyboard layout map, as lines of "code<TAB>key".
-    void setKeyboardLayout(std::string_view entries) { m_layout = web::layoutOfMap(entries); }
+    void setKeyboardLayout(std::string_view entries) { m_keyboard = web::KeyboardMap(entries); }
     // A face arrived or went: the labels' fonts are fitted again.
     void fontsChanged() { fitText(); }
     // Leaving the page now would lose a game in progress.
@@ -55,7 +58,7 @@ class Form1 final : public Screen {
     void drawTile(int cell);
 
     Middle m_middle;
-    keys::Layout m_layout = keys::Layout::Unknown;
+    web::KeyboardMap m_keyboard; // the browser's layout map, where it has one
     web::Panel m_panel;
     double m_picturesDrawnFor = 0; // the ratio the page's pictures are drawn for; 0 none
     bool m_loaded = false;

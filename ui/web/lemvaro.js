@@ -115,11 +115,20 @@ function readLayout() {
     }, () => {});
 }
 
-tile.forEach((t, k) => t.addEventListener('pointerdown', (event) => {
-    event.preventDefault(); // the focus stays on "start"
-    wakeAudio();
-    core._tile_MouseDown(k);
-}));
+// Every pointer event on a tile goes to the core, which says what presses it and which events'
+// default actions the page prevents (the focus leaving "start", a menu, a side button's move
+// through the history). A move matters only where a button of a chord goes down or up.
+const pointerEvents = ['pointerdown', 'pointermove', 'pointerup', 'mousedown', 'mouseup', 'click',
+                       'auxclick', 'dblclick', 'contextmenu'];
+tile.forEach((t, k) => pointerEvents.forEach((type) => t.addEventListener(type, (event) => {
+    if (type === 'pointermove' && event.button < 0)
+        return;
+    if (type === 'pointerdown')
+        wakeAudio();
+    if (core.ccall('tile_MouseDown', 'number', ['number', 'string', 'number', 'number', 'string'],
+                   [k, type, event.button, event.buttons, event.pointerType ?? 'mouse']))
+        event.preventDefault();
+})));
 // A press anywhere but on "start" leaves the focus where it is; no long-press menu.
 document.addEventListener('mousedown', (event) => {
     if (event.target !== Command1)
@@ -141,9 +150,11 @@ addEventListener('focus', readLayout);
 document.addEventListener('keydown', (event) => {
     wakeAudio();
     const consumed = core.ccall('Command1_KeyDown', 'number',
-        ['string', 'string', 'number', 'number', 'number', 'number', 'number', 'number'],
-        [event.key, event.code, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey,
-         event.repeat, performance.now()]);
+        ['string', 'string', 'number', 'number', 'number', 'number', 'number', 'number', 'number',
+         'number', 'number'],
+        [event.key, event.code, event.keyCode, event.shiftKey, event.ctrlKey, event.altKey,
+         event.metaKey, event.getModifierState('AltGraph'), event.repeat, event.isComposing,
+         performance.now()]);
     if (consumed)
         event.preventDefault();
 });

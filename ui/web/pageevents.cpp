@@ -8,16 +8,74 @@
 
 namespace lemvaro::web {
 
-keys::KeyEvent keyEventOf(std::string_view key, std::string_view code, unsigned modifiers,
-                          bool repeat, keys::Layout layout) {
+KeyboardMap::KeyboardMap(std::string_view entries) : m_layout(layoutOfMap(entries)) {
+    while (!entries.empty()) {
+        const std::size_t end = entries.find('\n');
+        const std::string_view line = entries.substr(0, end);
+        entries = end == std::string_view::npos ? std::string_view() : entries.substr(end + 1);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            continue;
+        if (const char32_t c = keys::characterOfKeyName(line.substr(tab + 1)))
+            m_keys.emplace_back(std::string(line.substr(0, tab)), c);
+    }
+}
+
+char32_t KeyboardMap::typed(std::string_view code) const {
+    for (const auto &[name, c] : m_keys) {
+        if (name == code)
+            return c;
+    }
+    return 0;
+}
+
+keys::KeyEvent keyEventOf(std::string_view key, std::string_view code, int keyCode,
+                          unsigned modifiers, bool repeat, bool composing, const KeyboardMap &map) {
+    // Browsers give the keys an input method takes the key code 229, some without isComposing.
+    constexpr int kComposingKeyCode = 229;
     keys::KeyEvent event;
-    // The browser's `key` is what the key types with the Shift state at hand; a letter's case
-    // makes no difference to what it means, and Shift changes no other key the game uses.
-    event.character = keys::characterOfKeyName(key);
     event.usLetter = keys::usLetterOfCode(code);
-    event.layout = layout;
+    event.layout = map.layout();
     event.modifiers = modifiers;
     event.repeat = repeat;
+    event.composing = composing || keyCode == kComposingKeyCode;
+    // The browser's `key` is what the key types with the modifiers at hand; Shift makes no
+    // difference to a letter's meaning, and changes no other key the game uses.
+    const char32_t reported = keys::characterOfKeyName(key);
+    event.character = reported;
+    if (!(modifiers & (keys::kAlt | keys::kAltGraph)))
+        return event;
+    if (const char32_t typed = map.typed(code)) {
+        event.character = typed;
+    } else if (keys::latinLetter(reported) == keys::kNoLetter &&
+               !keys::isOtherScriptLetter(reported) && event.usLetter != keys::kNoLetter) {
+        event.character = static_cast<char32_t>(event.usLetter - 'A' + 'a');
+    }
+    return event;
+}
+
+pointer::PointerEvent pointerEventOf(std::string_view type, int button, int buttons,
+                                     std::string_view pointerType) {
+    using pointer::Kind;
+    pointer::PointerEvent event;
+    event.button = pointer::buttonOfNumber(button);
+    if (pointerType == "touch")
+        event.button = pointer::Button::Touch;
+    else if (pointerType == "pen")
+        event.button = pointer::Button::Pen;
+    if (type == "pointerdown") {
+        event.kind = Kind::Press;
+    } else if (type == "pointermove") {
+        // A button pressed or let go while another is held: MouseEvent.buttons has a bit per
+        // button, 1 main, 2 secondary, 4 auxiliary, 8 back, 16 forward.
+        constexpr int kBit[] = {1, 4, 2, 8, 16};
+        const int bit = button >= 0 && button < 5 ? kBit[button] : 0;
+        event.kind = (buttons & bit) ? Kind::Press : Kind::Release;
+    } else if (type == "pointerup") {
+        event.kind = Kind::Release;
+    } else {
+        event.kind = Kind::Derived;
+    }
     return event;
 }
 

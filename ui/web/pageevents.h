@@ -1,19 +1,52 @@
 #pragma once
 
 // What the page's events mean to the game, worked out from what the browser reports: a
-// keydown described for the middle, the keyboard layout from the browser's layout map, and
-// where the panel stands in the viewport at what size. Plain C++, tested under Node.
+// keydown and a pointer's event on a tile described for the middle, the keyboard layout from
+// the browser's layout map, and where the panel stands in the viewport at what size. Plain
+// C++, tested under Node.
 
 #include "keys.h"
+#include "pointer.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lemvaro::web {
 
-// A keydown as the middle takes it: `key` and `code` are the KeyboardEvent's own strings
-// (UTF-8), `modifiers` keys::Modifier bits, `layout` what the layout map told.
-keys::KeyEvent keyEventOf(std::string_view key, std::string_view code, unsigned modifiers,
-                          bool repeat, keys::Layout layout);
+// The browser's keyboard layout map (navigator.keyboard.getLayoutMap()): what each key types
+// with no modifier, by its code. Empty where the browser has none.
+class KeyboardMap {
+  public:
+    KeyboardMap() = default;
+    // From lines of "code<TAB>key" (UTF-8).
+    explicit KeyboardMap(std::string_view entries);
+    // What the key of `code` types with no modifier; 0 where the map does not say.
+    char32_t typed(std::string_view code) const;
+    keys::Layout layout() const { return m_layout; }
+
+  private:
+    std::vector<std::pair<std::string, char32_t>> m_keys;
+    keys::Layout m_layout = keys::Layout::Unknown;
+};
+
+// A keydown as the middle takes it: `key`, `code` and `keyCode` are the KeyboardEvent's own
+// (UTF-8 strings), `modifiers` keys::Modifier bits (AltGraph as the event's modifier state
+// tells it), `composing` its isComposing. The character the key types with no modifier is the
+// `key` the browser reports where no Alt or AltGr chooses another level; with them, the layout
+// map's, else `key` where it is a letter, else the US letter of the key's place (Option+R's
+// "®" on a Mac: R). An input method's keys (isComposing, or the key code 229 that browsers
+// give them) are marked as the composition's.
+keys::KeyEvent keyEventOf(std::string_view key, std::string_view code, int keyCode,
+                          unsigned modifiers, bool repeat, bool composing, const KeyboardMap &map);
+
+// A pointer's event on a tile as the middle takes it, from the event's type ("pointerdown",
+// "pointerup", a chord's "pointermove", or the mouse and click events that follow: "mousedown",
+// "mouseup", "click", "auxclick", "dblclick", "contextmenu"), its button and buttons, and its
+// pointerType ("mouse", "touch", "pen").
+pointer::PointerEvent pointerEventOf(std::string_view type, int button, int buttons,
+                                     std::string_view pointerType);
 
 // The layout from the browser's layout map, as lines of "code<TAB>key": Other where it says
 // the letter keys type another script, else Unknown. (The map is the layout of the moment it

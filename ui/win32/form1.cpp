@@ -186,9 +186,11 @@ void Form1::registerClasses() {
                                                  GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     RegisterClassExW(&form);
 
-    // A tile: no CS_DBLCLKS, so a quick second press is another press, not a double-click.
+    // A tile: Windows reports a quick second press as a double click, which the middle takes
+    // as a press.
     WNDCLASSEXW tileClass{};
     tileClass.cbSize = sizeof tileClass;
+    tileClass.style = CS_DBLCLKS;
     tileClass.lpfnWndProc = &Form1::tileProc;
     tileClass.hInstance = m_instance;
     tileClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -422,15 +424,24 @@ LRESULT CALLBACK Form1::tileProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     const int k = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_ID));
     if (form) {
         switch (message) {
-        // Any button, any modifier, any point of the tile.
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
-            form->tile_MouseDown(k);
-            return 0;
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            if (form->tile_MouseDown(k, message, wParam))
+                return 0;
+            break;
         case WM_XBUTTONDOWN:
-            form->tile_MouseDown(k);
-            return TRUE;
+        case WM_XBUTTONDBLCLK:
+        case WM_XBUTTONUP:
+            if (form->tile_MouseDown(k, message, wParam))
+                return TRUE;
+            break;
         case WM_ERASEBKGND:
             return 1; // the picture covers the whole tile
         case WM_PAINT:
@@ -467,9 +478,12 @@ LRESULT CALLBACK Form1::command1Proc(HWND hwnd, UINT message, WPARAM wParam, LPA
 LRESULT Form1::handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
+    case WM_SYSKEYDOWN: {
         // Held keys repeat their key-downs; the middle decides what each one does.
-        m_keyTaken = Command1_KeyDown(wParam, lParam);
+        const keys::Decision d = Command1_KeyDown(wParam, lParam);
+        // The window's menu opens as the system opens it, from the system key passed on (the
+        // button does not click on one). With Ctrl (AltGr) the key is no system key.
+        m_keyTaken = d.consumed && !(d.windowMenu && message == WM_SYSKEYDOWN);
         if (m_keyTaken) {
             // Not passed on: the button would click on Space, the system would count a key
             // taken with Alt as a menu's.
@@ -478,6 +492,7 @@ LRESULT Form1::handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         }
         break;
+    }
     case WM_CHAR:
     case WM_SYSCHAR:
     case WM_DEADCHAR:
@@ -500,16 +515,17 @@ LRESULT Form1::handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-void Form1::tile_MouseDown(int Index) {
-    m_middle.tile_MouseDown(Index);
+bool Form1::tile_MouseDown(int Index, UINT message, WPARAM wParam) {
+    return m_middle.tile_MouseDown(Index, describePointer(message, wParam, GetMessageExtraInfo()));
 }
 
 void Form1::Command1_Click() {
     m_middle.Command1_Click(steadyMilliseconds());
 }
 
-bool Form1::Command1_KeyDown(WPARAM virtualKey, LPARAM lParam) {
-    const ThreadKeyboardLayout layout;
+keys::Decision Form1::Command1_KeyDown(WPARAM virtualKey, LPARAM lParam) {
+    const ThreadKeyboardLayout threadLayout;
+    const KeyboardLayout &layout = m_layout ? *m_layout : threadLayout;
     return m_middle.Command1_KeyDown(
         describeKey(static_cast<unsigned>(virtualKey), lParam, modifiersHeld(), layout),
         steadyMilliseconds());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyevents.h"
 #include "layout.h"
 #include "middle.h"
 #include "random.h"
@@ -32,14 +33,21 @@ class Form1 final : private Screen {
     HWND window() const { return m_hwnd; }
 
     const Game &game() const { return m_middle.game(); }
+    // Told of every press and start the game takes (Middle::setPlayedListener).
+    void setPlayedListener(Middle::PlayedListener *listener) {
+        m_middle.setPlayedListener(listener);
+    }
+    // The keyboard layout keys are read in; the thread's own (Windows' layout of the moment)
+    // unless one is given here.
+    void setKeyboardLayout(const KeyboardLayout *layout) { m_layout = layout; }
 
     // The event handlers, named after their control and event: each hands its event on.
     void Form_Load();
-    void tile_MouseDown(int Index);
+    // A mouse message on tile Index; true when the system's own handling is to be left out.
+    bool tile_MouseDown(int Index, UINT message, WPARAM wParam);
     void Command1_Click();
-    // A WM_KEYDOWN or WM_SYSKEYDOWN on the start button; true when the key is the game's and
-    // the system's own handling of it is to be left out.
-    bool Command1_KeyDown(WPARAM virtualKey, LPARAM lParam);
+    // A WM_KEYDOWN or WM_SYSKEYDOWN on the start button: what the game makes of it.
+    keys::Decision Command1_KeyDown(WPARAM virtualKey, LPARAM lParam);
     void Timer1_Timer();
 
   private:
@@ -71,6 +79,7 @@ class Form1 final : private Screen {
     static constexpr std::size_t kControlCount = std::size(layout::kControls);
 
     Middle m_middle;
+    const KeyboardLayout *m_layout = nullptr;
     HINSTANCE m_instance = nullptr;
     HWND m_hwnd = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;

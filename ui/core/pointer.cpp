@@ -1,0 +1,12 @@
+#include "pointer.h"
+
+namespace lemvaro::pointer {
+
+Decision decide(const PointerEvent &event) {
+    Decision d;
+    d.press = event.kind == Kind::Press || event.kind == Kind::DoublePress;
+    d.consumed = true;
+    return d;
+}
+
+} // namespace lemvaro::pointer
