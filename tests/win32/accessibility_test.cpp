@@ -74,7 +74,7 @@ TEST(Accessibility, ControlsInReadingOrderAndTheWinAnAlert) {
     form.Command1_Click();
     pump();
     EXPECT_TRUE(alerts.empty()) << "an alert before the win";
-    form.tile_MouseDown(0);
+    form.tile_MouseDown(0, WM_LBUTTONDOWN, MK_LBUTTON);
     pump();
     EXPECT_TRUE(GetWindowLongW(message, GWL_STYLE) & WS_VISIBLE);
     EXPECT_EQ(alerts, std::vector<HWND>{message});
