@@ -27,7 +27,11 @@ if [ "${1:-}" != "--play" ]; then
         wixl msitools gir1.2-libmsi-1.0 python3-gi python3-yaml python3-liblnk
         fonts-dejavu-core
         emscripten chromium chromium-driver python3-selenium python3-trio-websocket
+        firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0
     )
+    # npm installs the Firefox tests' driver (puppeteer-core); a Node.js from elsewhere
+    # may bring its own npm.
+    command -v npm >/dev/null || packages+=(npm)
 fi
 missing=()
 for package in "${packages[@]}"; do

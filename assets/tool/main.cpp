@@ -1,9 +1,9 @@
 // Writes the icon files that are kept with the sources (the .ico, the PNG sizes for desktops)
 // and the contact sheet of all the pictures; with --tiles, the 28 pictures as PPM files for
 // tests that compare the screen; with --icon, the icon at one size as a PNG file (the page's
-// app icons); with --board, the board as the game opens at one device pixel ratio (the page's
-// picture shown until its script has drawn the board). Run through the build's "assets"
-// target.
+// app icons); with --maskable, the same with room for a launcher's mask; with --board, the
+// board as the game opens at one device pixel ratio (the page's picture shown until its script
+// has drawn the board). Run through the build's "assets" target.
 #include "fill.h"
 #include "layout.h"
 #include "pictures.h"
@@ -234,6 +234,20 @@ bool writeSmallPng(const std::string &path, const Image &image) {
     return png.empty() ? writePng(path, image) : write(path, png);
 }
 
+// The icon for a launcher that cuts it to a shape of its own (a circle, a rounded square):
+// the picture at 4/5 of the size in the middle, inside the circle any such shape keeps, and
+// its sky and sea carried on to the edges.
+Image maskableIcon(int size) {
+    const int inner = size * 4 / 5, margin = (size - inner) / 2;
+    const Image picture = iconImage(inner);
+    Image image = blankImage(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.pixels[static_cast<std::size_t>(y) * size + x] = picture.at(
+                std::clamp(x - margin, 0, inner - 1), std::clamp(y - margin, 0, inner - 1));
+    return image;
+}
+
 bool writePpm(const std::string &path, const Image &image) {
     const std::string header =
         "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
@@ -258,6 +272,10 @@ int main(int argc, char **argv) {
         const int size = std::atoi(argv[2]);
         return size > 0 && writePng(argv[3], iconImage(size)) ? 0 : 1;
     }
+    if (argc == 4 && std::string(argv[1]) == "--maskable") {
+        const int size = std::atoi(argv[2]);
+        return size > 0 && writePng(argv[3], maskableIcon(size)) ? 0 : 1;
+    }
     if (argc == 4 && std::string(argv[1]) == "--board") {
         const double ratio = std::atof(argv[2]);
         return ratio >= 1 && writeSmallPng(argv[3], board(ratio)) ? 0 : 1;
@@ -265,7 +283,7 @@ int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: %s SOURCE_DIR | --tiles DIR RATIO | --icon SIZE FILE.png"
-                     " | --board RATIO FILE.png\n",
+                     " | --maskable SIZE FILE.png | --board RATIO FILE.png\n",
                      argv[0]);
         return 2;
     }

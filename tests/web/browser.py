@@ -1,16 +1,36 @@
-"""Debian's headless Chromium with a fresh profile, driven through its DevTools protocol (with
-python3-selenium and chromium-driver, and a DevTools session of its own, with
-python3-trio-websocket, where chromium-driver would answer a dialog by itself), and a folder
-served from 127.0.0.1 by serve.py. Used by the page's tests and its benchmark."""
+"""The page's browsers, each with a fresh profile and a folder served from 127.0.0.1 by
+serve.py, behind one set of calls (load, script, viewport, mouse, touch, keys, screenshot,
+offline, a player's reload), so that the page's suite is written once:
+
+- Chromium: Debian's headless Chromium, driven through its DevTools protocol (with
+  python3-selenium and chromium-driver, and a DevTools session of its own, with
+  python3-trio-websocket, where chromium-driver would answer a dialog by itself);
+- Firefox: Debian's firefox-esr, headless, over WebDriver BiDi with puppeteer-core from npm
+  (firefox/drive.mjs; nothing downloaded);
+- WebKit: the MiniBrowser of Debian's WebKitGTK through its WebDriver (webkit2gtk-driver)
+  and python3-selenium, on an Xvfb of its own.
+
+What an engine's automation cannot do is in its `limits`, each with the reason; the suite
+names the limit where it meets one. Used by the page's tests and its benchmark.
+open_browser() picks the engine by LEMVARO_BROWSER (chromium, the default; firefox; webkit)."""
 import base64
 import json
 import os
+import shutil
 import socket
 import subprocess
 import sys
 import tempfile
 import time
 import urllib.request
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.mouse_button import MouseButton
+from selenium.webdriver.common.keys import Keys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
 import trio
 from selenium import webdriver
@@ -50,8 +70,9 @@ class Server:
 
     def start(self):
         self.process = subprocess.Popen(
-            [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "serve.py"),
-             str(self.port), self.folder, *([self.rules] if self.rules else [])], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            [sys.executable, os.path.join(HERE, "serve.py"), str(self.port), self.folder]
+            + ([self.rules] if self.rules else []),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 10
         while True:  # the server is up when it answers
             try:
@@ -69,15 +90,55 @@ class Server:
             self.process = None
 
 
-class Browser:
-    """Chromium with a fresh profile and the folder `site` served on a port of 127.0.0.1;
-    `env`, when given, is the whole environment of the browser and its driver."""
 
-    def __init__(self, site, extra_sites=(), rules=None, headless=True, env=None, app=False):
+# The code of the key that types each character on a US keyboard: what an engine's automation
+# gives a key sent by its value.
+US_CODES = {**{chr(c): f"Key{chr(c).upper()}" for c in range(ord("a"), ord("z") + 1)},
+            **{chr(c): f"Key{chr(c)}" for c in range(ord("A"), ord("Z") + 1)},
+            **{str(d): f"Digit{d}" for d in range(10)},
+            " ": "Space", ";": "Semicolon", ",": "Comma", "Enter": "Enter", "Tab": "Tab",
+            "Escape": "Escape"}
+
+
+class Browser:
+    """One engine with a fresh profile, and the folder `site` served on a port of 127.0.0.1
+    (further folders, each on a port of its own, in `extra`)."""
+    engine = ""
+    # What this engine's automation cannot do, by name, with the reason.
+    limits = {}
+
+    def __init__(self, site, extra_sites=(), rules=None):
         self.server = Server(site, rules)
         self.url = self.server.url
         # Further folders, each on a port of its own (the benchmark's bare page).
         self.extra = [Server(s) for s in extra_sites]
+        self.init_scripts = []
+
+    def can_type(self, key, code):
+        """Whether the automation can send a key with this value and code."""
+        return "layouts" not in self.limits or US_CODES.get(key) == code
+
+    def set_offline(self, offline):
+        """The network gone, or back: the server stops answering, so that nothing (a service
+        worker's fetch included) reaches it; back, it serves again on the same port."""
+        if offline:
+            self.server.stop()
+        else:
+            self.server.start()
+
+    def _stop_servers(self):
+        for server in [self.server] + self.extra:
+            server.stop()
+
+
+class Chromium(Browser):
+    """Chromium with a fresh profile, driven through its DevTools protocol; `env`, when
+    given, is the whole environment of the browser and its driver."""
+    engine = "Chromium"
+    limits = {}
+
+    def __init__(self, site, extra_sites=(), rules=None, headless=True, env=None, app=False):
+        super().__init__(site, extra_sites, rules)
         self.profile = tempfile.TemporaryDirectory(prefix="lemvaro-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
@@ -108,22 +169,55 @@ class Browser:
     def cdp(self, command, **params):
         return self.driver.execute_cdp_cmd(command, params)
 
+    def get(self, url):
+        self.driver.get(url)
+
+    def add_init_script(self, source):
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", source=source)
+
+    def set_viewport(self, width, height, ratio, mobile):
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=ratio, mobile=mobile)
+        if mobile:
+            self.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        # Headless Chromium hands the new ratio to the page (media queries, devicePixelRatio's
+        # change) only when it next syncs the screen's properties, which a clipped screenshot
+        # does at once.
+        self.cdp("Page.captureScreenshot", format="png",
+                 clip={"x": 0, "y": 0, "width": 1, "height": 1, "scale": 1})
+
+    def click(self, x, y, button="left", count=1):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
+                     clickCount=count)
+
+    def touch(self, x, y):
+        self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def key_down(self, key, code, vk, text=None, modifiers=0, repeat=False):
+        down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                "modifiers": modifiers, "autoRepeat": repeat}
+        if text and not modifiers & (CTRL | META):
+            down["text"] = text
+        self.cdp("Input.dispatchKeyEvent", **down)
+
+    def key_up(self, key, code, vk, modifiers=0):
+        self.cdp("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                 windowsVirtualKeyCode=vk, modifiers=modifiers)
+
     def screenshot(self):
         """(width, height, RGB bytes) of the whole viewport in device pixels."""
         shot = self.cdp("Page.captureScreenshot", format="png")
         return png_to_rgb(base64.b64decode(shot["data"]))
 
     def set_offline(self, offline):
-        """The network gone, or back: the page's requests fail as without a network, and the
-        server stops answering, so that nothing (a service worker's fetch included) reaches
-        it; back, it serves again on the same port."""
+        """As without a network: the page's requests fail (DevTools' emulation), and the
+        server stops answering."""
         self.cdp("Network.enable")
         self.cdp("Network.emulateNetworkConditions", offline=offline, latency=0,
                  downloadThroughput=-1, uploadThroughput=-1)
-        if offline:
-            self.server.stop()
-        else:
-            self.server.start()
+        super().set_offline(offline)
 
     def reload_as_a_player(self, accept):
         """Reloads the page as a script or a player would, through its own DevTools session
@@ -156,13 +250,243 @@ class Browser:
                             return dialog  # a new page
         return trio.run(reload)
 
-    def _stop_servers(self):
-        for server in [self.server] + self.extra:
-            server.stop()
-
     def close(self):
         try:
             self.driver.quit()
         finally:
             self._stop_servers()
             self.profile.cleanup()
+
+
+class Firefox(Browser):
+    """Firefox ESR, headless, through firefox/drive.mjs (puppeteer-core over WebDriver BiDi)."""
+    engine = "Firefox"
+    limits = {
+        "devtools": "no DevTools protocol (installability, gestures, scripts off)",
+        "layouts": "WebDriver BiDi sends a key by its value, with the code of a US keyboard",
+        "repeat": "WebDriver BiDi has no auto-repeated key",
+        "touch": "headless Firefox on a desktop makes no touch events of WebDriver's touches",
+        "mobile": "WebDriver BiDi emulates no phone (coarse pointer, touch screen)",
+    }
+    MODIFIERS = ((SHIFT, "Shift"), (CTRL, "Control"), (ALT, "Alt"), (META, "Meta"))
+
+    def __init__(self, site, extra_sites=(), rules=None):
+        super().__init__(site, extra_sites, rules)
+        self.profile = tempfile.TemporaryDirectory(prefix="lemvaro-firefox-")
+        # The build's copy, beside the packages npm installed for it (LEMVARO_FIREFOX_DRIVER).
+        script = os.environ.get("LEMVARO_FIREFOX_DRIVER",
+                                os.path.join(HERE, "firefox", "drive.mjs"))
+        self.process = subprocess.Popen(["/usr/bin/node", script, self.profile.name],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                        env={**os.environ, "PUPPETEER_SKIP_DOWNLOAD": "1"})
+
+    def call(self, op, *args):
+        self.process.stdin.write(json.dumps({"op": op, "args": args}) + "\n")
+        self.process.stdin.flush()
+        line = self.process.stdout.readline()
+        if not line:
+            raise RuntimeError("the Firefox driver ended")
+        answer = json.loads(line)
+        if "error" in answer:
+            raise RuntimeError(f"Firefox: {op}: {answer['error']}")
+        return answer["value"]
+
+    def get(self, url):
+        self.call("get", url)
+
+    def js(self, script, *args):
+        return self.call("js", script, args)
+
+    def add_init_script(self, source):
+        self.call("addInitScript", source)
+
+    def set_viewport(self, width, height, ratio, mobile):
+        self.call("viewport", width, height, ratio)
+
+    def click(self, x, y, button="left", count=1):
+        """A press and release; the engine counts quick clicks itself (`count` is
+        Chromium's)."""
+        self.call("click", x, y, button, 1)
+
+    def touch(self, x, y):
+        self.call("touch", x, y)
+
+    def _key(self, op, key, modifiers):
+        held = [name for bit, name in self.MODIFIERS if modifiers & bit]
+        if op == "keyDown":
+            for name in held:
+                self.call("keyDown", name)
+        self.call(op, key)
+        if op == "keyUp":
+            for name in reversed(held):
+                self.call("keyUp", name)
+
+    def key_down(self, key, code, vk, text=None, modifiers=0, repeat=False):
+        self._key("keyDown", key, modifiers)
+
+    def key_up(self, key, code, vk, modifiers=0):
+        self._key("keyUp", key, modifiers)
+
+    def screenshot(self):
+        return png_to_rgb(base64.b64decode(self.call("screenshot")))
+
+    def reload_as_a_player(self, accept):
+        return self.call("reload", accept)
+
+    def close(self):
+        try:
+            self.process.stdin.close()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        finally:
+            self._stop_servers()
+            self.profile.cleanup()
+
+
+def open_browser(site, extra_sites=(), rules=None, engine=None):
+    """The engine LEMVARO_BROWSER names (chromium, firefox or webkit)."""
+    engine = engine or os.environ.get("LEMVARO_BROWSER", "chromium")
+    return {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}[engine](
+        site, extra_sites, rules)
+
+
+class WebKit(Browser):
+    """WebKitGTK's MiniBrowser through WebKitWebDriver (Selenium), on an Xvfb of its own."""
+    engine = "WebKit"
+    limits = {
+        "devtools": "no DevTools protocol (installability, gestures, scripts off)",
+        "layouts": "WebDriver sends a key by its value, with the code of a US keyboard",
+        "repeat": "WebDriver has no auto-repeated key",
+        "touch": "WebKitGTK's WebDriver makes no touch events",
+        "mobile": "WebKitGTK's WebDriver emulates no phone (coarse pointer, touch screen)",
+        "ratio": "WebKitGTK's WebDriver sets no device pixel ratio (the X screen's is 1)",
+        "init": "WebDriver runs no script before the page's own: the tests' notes start "
+                "once the page has loaded",
+    }
+
+    def __init__(self, site, extra_sites=(), rules=None):
+        super().__init__(site, extra_sites, rules)
+        self.xvfb = None
+        self.driver = None
+        try:
+            self.display = self._start_xvfb()
+            options = webdriver.WebKitGTKOptions()
+            options.binary_location = MINIBROWSER
+            options.add_argument("--automation")
+            display = os.environ.get("DISPLAY")
+            os.environ["DISPLAY"] = f":{self.display}"  # for the driver and the browser
+            try:
+                self.driver = webdriver.WebKitGTK(
+                    executable_path="/usr/bin/WebKitWebDriver", options=options,
+                    service_log_path=os.devnull)
+            finally:
+                if display is None:
+                    del os.environ["DISPLAY"]
+                else:
+                    os.environ["DISPLAY"] = display
+        except Exception:
+            self.close()
+            raise
+
+    def _start_xvfb(self):
+        number = next(n for n in range(90, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}")
+                      and not os.path.exists(f"/tmp/.X{n}-lock"))
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-dpi", "96",
+             "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            if time.monotonic() > deadline or self.xvfb.poll() is not None:
+                raise RuntimeError("Xvfb did not start")
+            time.sleep(0.02)
+        return number
+
+    def get(self, url):
+        self.driver.get(url)
+        self._run_init_scripts()
+
+    def _run_init_scripts(self):
+        for source in self.init_scripts:
+            self.driver.execute_script(source)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def add_init_script(self, source):
+        self.init_scripts.append(source)
+
+    def set_viewport(self, width, height, ratio, mobile):
+        """The window sized so that its viewport is width x height."""
+        self.driver.set_window_size(width, height)
+        inner = self.js("return [innerWidth, innerHeight]")
+        self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+
+    def click(self, x, y, button="left", count=1):
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(round(x), round(y))
+        which = MouseButton.RIGHT if button == "right" else MouseButton.LEFT
+        # The engine counts quick clicks itself (`count` is Chromium's).
+        actions.pointer_action.pointer_down(which).pointer_up(which)
+        actions.perform()
+
+    def touch(self, x, y):
+        raise NotImplementedError(self.limits["touch"])
+
+    SPECIAL = {" ": Keys.SPACE, "Enter": Keys.ENTER, "Tab": Keys.TAB, "Escape": Keys.ESCAPE}
+    MODIFIERS = ((SHIFT, Keys.SHIFT), (CTRL, Keys.CONTROL), (ALT, Keys.ALT), (META, Keys.META))
+
+    def _key(self, down, key, modifiers):
+        chain = ActionChains(self.driver)
+        held = [value for bit, value in self.MODIFIERS if modifiers & bit]
+        value = self.SPECIAL.get(key, key)
+        if down:
+            for m in held:
+                chain.key_down(m)
+            chain.key_down(value)
+        else:
+            chain.key_up(value)
+            for m in reversed(held):
+                chain.key_up(m)
+        chain.perform()
+
+    def key_down(self, key, code, vk, text=None, modifiers=0, repeat=False):
+        self._key(True, key, modifiers)
+
+    def key_up(self, key, code, vk, modifiers=0):
+        self._key(False, key, modifiers)
+
+    def screenshot(self):
+        return png_to_rgb(self.driver.get_screenshot_as_png())
+
+    def reload_as_a_player(self, accept):
+        """Reloads through the page's own script; WebDriver answers a beforeunload dialog
+        itself, so the dialog is seen as an alert and answered with `accept`."""
+        self.driver.execute_script("setTimeout(() => location.reload())")
+        dialog = None
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            try:
+                alert = self.driver.switch_to.alert
+                dialog = "beforeunload"
+                alert.accept() if accept else alert.dismiss()
+                break
+            except Exception:
+                if self.js("return document.readyState") == "complete" and self.js(
+                        "return !window.__before") is True:
+                    break
+                time.sleep(0.02)
+        self._run_init_scripts()
+        return dialog
+
+    def close(self):
+        try:
+            if self.driver:
+                self.driver.quit()
+        finally:
+            self._stop_servers()
+            if self.xvfb:
+                self.xvfb.terminate()
+                self.xvfb.wait(timeout=10)

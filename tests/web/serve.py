@@ -6,13 +6,18 @@ waits for the peer's delayed acknowledgement of its headers, some 40 ms on Linux
 
     serve.py PORT FOLDER [RULES]
 
-RULES, a folder, lets a test change how a file is answered while the server runs: where
-RULES holds a file of the same name, a request for it is held for as long as that file says
-"hold", answered with the status it names instead ("404", "403") while it says one, and not
-answered at all, its connection closed, while it says "drop" (as when the network goes).
+RULES, a folder, lets a test change how a file is answered while the server runs, playing a
+broken host. Where RULES holds a file of the same name as the one asked for, or its file
+`faults` (JSON, {path: rule}) names the path asked for, the request is held for as long as
+the rule says "hold"; answered with the status it names instead ("404", "503") while it says
+one; not answered at all, its connection closed, while it says "drop" (as when the network
+goes in the middle of a load); answered with one byte of the file changed for "altered", and
+8 s late for "slow". The server also appends the path of each request to RULES/requests, and
+marks every answer "Cache-Control: no-cache", so that each load asks it again.
 """
 import functools
 import http.server
+import json
 import os
 import sys
 import time
@@ -29,14 +34,27 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().__init__(*args, **kwargs)
 
     def rule(self):
-        name = self.path.split("?")[0].rsplit("/", 1)[-1]
+        path = self.path.split("?")[0]
         try:
-            with open(os.path.join(self.rules, name)) as f:
+            with open(os.path.join(self.rules, path.rsplit("/", 1)[-1])) as f:
                 return f.read().strip()
         except (OSError, TypeError):
+            pass
+        try:
+            with open(os.path.join(self.rules, "faults"), encoding="utf-8") as f:
+                return json.load(f).get(path)
+        except (OSError, TypeError, ValueError):
             return None
 
+    def end_headers(self):
+        if self.rules:
+            self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
     def send_head(self):
+        if self.rules:
+            with open(os.path.join(self.rules, "requests"), "a", encoding="utf-8") as log:
+                log.write(self.path.split("?")[0] + "\n")
         # The server's side of a held file: it waits here, the test does not.
         while self.rule() == "hold":
             time.sleep(0.02)
@@ -47,7 +65,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if rule and rule.isdigit():
             self.send_error(int(rule))
             return None
-        return super().send_head()
+        if rule == "slow":
+            time.sleep(8)
+        answer = super().send_head()
+        if rule == "altered" and answer:
+            body = bytearray(answer.read())
+            answer.close()
+            body[len(body) // 2] ^= 1
+            self.wfile.write(body)
+            return None
+        return answer
 
     def log_message(self, *args):
         pass

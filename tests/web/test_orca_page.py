@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from Xlib import X  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 from board import key  # noqa: E402
-from browser import Browser  # noqa: E402
+from browser import Chromium  # noqa: E402
 from solver import press, solve  # noqa: E402
 from test_orca import LETTER_KEYCODES, SPACE, OrcaSession  # noqa: E402
 from test_page import tile_name  # noqa: E402
@@ -53,7 +53,7 @@ class OrcaPageTest(OrcaSession, unittest.TestCase):
     def test_orca_plays_a_whole_game_on_the_page(self):
         x = self.x
         env = dict(x.env, ACCESSIBILITY_ENABLED="1", **self.program_env)
-        browser = Browser(SITE, headless=False, env=env, app=True)
+        browser = Chromium(SITE, headless=False, env=env, app=True)
         self.addCleanup(browser.close)
         browser.driver.get(browser.url)
         js = browser.driver.execute_script

@@ -1,5 +1,6 @@
-"""The page in Debian's headless Chromium, driven by real input events through the DevTools
-protocol, with the screen read back as screenshots.
+"""The page in a browser engine (LEMVARO_BROWSER: chromium, the default, firefox or webkit;
+see browser.py), driven by real input events, with the screen read back as screenshots. Where
+an engine's automation cannot do what a test needs, the test names that limit as a skip.
 
 LEMVARO_SITE names the built page's folder (served from 127.0.0.1 for the test's run),
 LEMVARO_PICTURES the folder of reference pictures drawn by the assets tool (1/ and 2/, one PPM
@@ -8,6 +9,9 @@ at other ratios), LEMVARO_LAYOUT the layout's numbers (see tests/e2e/layout.py),
 LEMVARO_WEB_SOURCE the page's sources (ui/web) with the build's step that writes the service
 worker, run by LEMVARO_CMAKE, and LEMVARO_SITE_FILES the files that worker keeps. Run by CTest; by hand, with the same variables: python3 -m unittest
 """
+import base64
+import hashlib
+import json
 import os
 import re
 import shutil
@@ -15,8 +19,9 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.parse
 
-from browser import ALT, CTRL, META, SHIFT, Browser
+from browser import ALT, CTRL, META, SHIFT, Chromium, open_browser
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
@@ -70,7 +75,8 @@ navigator.keyboard.getLayoutMap = async () => new Map(Object.entries({
     KeyM: '\u03bc', Semicolon: '\u0384', Digit1: '1' }));
 """
 # Every control with its widest text shown: [id, the text's width, the box's width, the
-# font's size, the size the page's style asks for], in CSS pixels.
+# font's size, the size the page's style asks for, the text's width at that size], in CSS
+# pixels.
 CONTROL_TEXT = """
 const widest = arguments[0];
 return [...document.querySelectorAll('#Form1 .label, #Form1 button:not(#retry)')].map((el) => {
@@ -83,6 +89,7 @@ return [...document.querySelectorAll('#Form1 .label, #Form1 button:not(#retry)')
                    parseFloat(getComputedStyle(el).fontSize)];
     el.style.fontSize = '';
     shown.push(parseFloat(getComputedStyle(el).fontSize));
+    shown.push(range.getBoundingClientRect().width);
     [el.hidden, el.textContent, el.style.fontSize] = [hidden, text, size];
     return [el.id, ...shown];
 });
@@ -113,6 +120,30 @@ def pictures_at(ratio, cache={}):
     return cache[ratio]
 
 
+def rebuild(site, title, wasm=False):
+    """The page in `site` built again with another title (and, with `wasm`, another
+    lemvaro.wasm, which carries a section of its own more): index.html changed, and the
+    service worker written anew by the build's own step. Returns the new build's name."""
+    index = os.path.join(site, "index.html")
+    with open(index, encoding="utf-8") as f:
+        html = f.read()
+    if wasm:
+        with open(os.path.join(site, "lemvaro.wasm"), "ab") as f:
+            f.write(b"\x00\x08\x07rebuilt")  # a custom section named "rebuilt"
+        with open(os.path.join(site, "lemvaro.wasm"), "rb") as f:
+            digest = base64.b64encode(hashlib.sha256(f.read()).digest()).decode()
+        html = re.sub('data-wasm="[^"]*"', f'data-wasm="sha256-{digest}"', html)
+    with open(index, "w", encoding="utf-8") as f:
+        f.write(re.sub("<title>.*</title>", f"<title>{title}</title>", html))
+    source = os.environ["LEMVARO_WEB_SOURCE"]
+    subprocess.run([os.environ["LEMVARO_CMAKE"], f"-DSITE={site}",
+                    f"-DTEMPLATE={source}/sw.js.in",
+                    f"-DFILES={os.environ['LEMVARO_SITE_FILES']}",
+                    "-P", f"{source}/service-worker.cmake"], check=True)
+    with open(os.path.join(site, "sw.js"), encoding="utf-8") as f:
+        return re.search(r"const BUILD = '(\w+)'", f.read()).group(1)
+
+
 class PageTest(unittest.TestCase):
     ratio = 1  # the device pixel ratio the page opens at
     scripts = ()  # run in the page before its own
@@ -124,22 +155,36 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.browser = Browser(cls.site, rules=cls.rules)
-        cls.js = cls.browser.driver.execute_script
+        cls.browser = open_browser(cls.site, rules=cls.rules)
+        cls.js = cls.browser.js
         for script in (COUNT_TONES, NOTE_PREVENTED, NOTE_VIOLATIONS) + cls.scripts:
-            cls.browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)
-        if cls.mobile:
-            cls.browser.cdp("Emulation.setTouchEmulationEnabled", enabled=True,
-                            maxTouchPoints=5)
+            cls.browser.add_init_script(script)
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
 
     def setUp(self):
+        if self.mobile and "mobile" in self.browser.limits:
+            self.skipTest(f"{self.browser.engine}: {self.browser.limits['mobile']}")
+        if self.ratio != 1 and "ratio" in self.browser.limits:
+            self.skipTest(f"{self.browser.engine}: {self.browser.limits['ratio']}")
         self.set_ratio(self.ratio)
-        self.browser.driver.get(self.browser.url)
+        self.browser.get(self.url)
         self.wait_for_the_page()
+
+    @property
+    def url(self):
+        return self.browser.url
+
+    def limited(self, feature):
+        """True where the engine's automation cannot do `feature`: the part of the test that
+        needs it is reported as skipped, with the reason."""
+        reason = self.browser.limits.get(feature)
+        if reason:
+            with self.subTest(limit=feature):
+                self.skipTest(f"{self.browser.engine}: {reason}")
+        return bool(reason)
 
     def wait_for_the_page(self):
         wait_for(lambda: self.js("return performance.getEntriesByName('lemvaro-board')"
@@ -164,13 +209,7 @@ class PageTest(unittest.TestCase):
 
     def set_ratio(self, ratio):
         self.current_ratio = ratio
-        self.browser.cdp("Emulation.setDeviceMetricsOverride", width=self.viewport[0],
-                         height=self.viewport[1], deviceScaleFactor=ratio, mobile=self.mobile)
-        # Headless Chromium hands the new ratio to the page (media queries, devicePixelRatio's
-        # change) only when it next syncs the screen's properties, which a clipped screenshot
-        # does at once.
-        self.browser.cdp("Page.captureScreenshot", format="png",
-                         clip={"x": 0, "y": 0, "width": 1, "height": 1, "scale": 1})
+        self.browser.set_viewport(self.viewport[0], self.viewport[1], ratio, self.mobile)
 
 
     # Reading the screen.
@@ -239,29 +278,24 @@ class PageTest(unittest.TestCase):
         return self.left + x * self.scale, self.top + y * self.scale
 
     def click(self, x, y, button="left"):
-        for kind in ("mousePressed", "mouseReleased"):
-            self.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
-                             clickCount=1)
+        self.browser.click(x, y, button)
 
     def click_cell(self, k, button="left"):
         self.click(*self.centre_of(k), button=button)
 
     def touch_cell(self, k):
-        x, y = self.centre_of(k)
-        self.browser.cdp("Input.dispatchTouchEvent", type="touchStart",
-                         touchPoints=[{"x": x, "y": y}])
-        self.browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        """A finger's press on cell k; where the engine cannot touch, the mouse presses it
+        instead, and the limit is named."""
+        if self.limited("touch"):
+            self.click_cell(k)
+        else:
+            self.browser.touch(*self.centre_of(k))
 
     def key_down(self, key, code, vk, text=None, modifiers=0, repeat=False):
-        down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
-                "modifiers": modifiers, "autoRepeat": repeat}
-        if text and not modifiers & (CTRL | META):
-            down["text"] = text
-        self.browser.cdp("Input.dispatchKeyEvent", **down)
+        self.browser.key_down(key, code, vk, text, modifiers, repeat)
 
     def key_up(self, key, code, vk, modifiers=0):
-        self.browser.cdp("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
-                         windowsVirtualKeyCode=vk, modifiers=modifiers)
+        self.browser.key_up(key, code, vk, modifiers)
 
     def key(self, key, code, vk, text=None, modifiers=0):
         self.key_down(key, code, vk, text, modifiers)
@@ -358,13 +392,20 @@ class PageAt1xTest(PageTest):
                                  "e.offsetParent).map(e => e.id)"), ["Command1"])
 
     def test_installable_as_an_app(self):
-        self.assertEqual(self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"],
-                         [])
+        wait_for(lambda: self.js("return !!document.querySelector('link[rel=manifest]')"),
+                 "the manifest linked")
+        if not self.limited("devtools"):
+            self.assertEqual(
+                self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
         manifest = self.js("return fetch(document.querySelector('link[rel=manifest]').href)"
                            ".then((r) => r.json())")
         colour = "#%02x%02x%02x" % BG
+        # The app is the game, whatever its release: the version is the window title's.
         self.assertEqual((manifest["name"], manifest["short_name"], manifest["display"]),
-                         (layout.CAPTION.strip(), "Lemvaro", "standalone"))
+                         ("Lemvaro", "Lemvaro", "standalone"))
+        # Known by its folder (the start URL), not by anything that reaches out of it.
+        self.assertNotIn("id", manifest)
+        self.assertEqual((manifest["start_url"], manifest["scope"]), ("./", "./"))
         self.assertEqual((manifest["background_color"], manifest["theme_color"]),
                          (colour, colour))
         # Each icon a PNG of its stated size.
@@ -372,7 +413,22 @@ class PageAt1xTest(PageTest):
             const picture = await createImageBitmap(await (await fetch(icon.src)).blob());
             return [icon.sizes, `${picture.width}x${picture.height}`];
         }));""", manifest["icons"])
-        self.assertEqual(sorted(icons), [["192x192", "192x192"], ["512x512", "512x512"]])
+        self.assertEqual(sorted(icons), [["192x192", "192x192"], ["512x512", "512x512"],
+                                         ["512x512", "512x512"]])
+        # One of them has room for a launcher's mask: its sky and sea reach every edge, and
+        # the picture is the icon's, whole, inside the circle any mask keeps.
+        self.assertEqual([icon.get("purpose", "any") for icon in manifest["icons"]],
+                         ["any", "any", "maskable"])
+        edges = self.js("""return (async () => {
+            const picture = await createImageBitmap(await (await fetch(arguments[0])).blob());
+            const canvas = new OffscreenCanvas(512, 512);
+            const g = canvas.getContext('2d');
+            g.drawImage(picture, 0, 0);
+            const at = (x, y) => [...g.getImageData(x, y, 1, 1).data.slice(0, 3)];
+            return [at(0, 0), at(511, 0), at(0, 511), at(511, 511), at(256, 256)];
+        })()""", manifest["icons"][2]["src"])
+        sky, sea = [0, 255, 255], [0, 0, 255]
+        self.assertEqual(edges[:4], [sky, sky, sea, sea])
         # The policy: scripts and WebAssembly from the page's own origin, no inline script.
         policy = self.js("return document.querySelector("
                          "'meta[http-equiv=Content-Security-Policy]').content")
@@ -390,10 +446,15 @@ class PageAt1xTest(PageTest):
     def test_text_keeps_the_asked_size_where_it_fits(self):
         controls = self.js(CONTROL_TEXT, WIDEST)
         self.assertEqual(len(controls), 4)
-        for name, text, box, size, asked in controls:
+        for name, text, box, size, asked, at_asked in controls:
             with self.subTest(name):
-                self.assertEqual(size, asked)
                 self.assertLessEqual(text, box)
+                # (An engine's glyphs may be a little wider than another's: a text a hair too
+                # wide at the asked size steps down there.)
+                if at_asked <= box:
+                    self.assertEqual(size, asked)
+                else:
+                    self.assertLess(size, asked)
 
     def test_presses_by_mouse_and_touch_move_tiles_and_keep_the_focus(self):
         self.click_cell(25)
@@ -415,9 +476,7 @@ class PageAt1xTest(PageTest):
         self.assertNotIn(board, (SOLVED, press(SOLVED, first), press(SOLVED, second)))
         for count, k in ((1, first), (2, second)):
             x, y = self.centre_of(k)
-            for kind in ("mousePressed", "mouseReleased"):
-                self.browser.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y,
-                                 button="left", clickCount=count)
+            self.browser.click(x, y, "left", count)
         wait_for(lambda: self.board() == board, "both presses of the double click")
         # A press on the panel outside the tiles does nothing.
         self.click(self.left + 20, self.top + 100)
@@ -476,6 +535,8 @@ class PageAt1xTest(PageTest):
         board = SOLVED
         for key, code, vk, modifiers, letter in cases:
             with self.subTest(key=key, code=code, modifiers=modifiers):
+                if not self.browser.can_type(key, code):
+                    self.skipTest(f"{self.browser.engine}: {self.browser.limits['layouts']}")
                 self.key(key, code, vk, key if len(key) == 1 else None, modifiers)
                 if letter:
                     board = press(board, board.index(ord(letter) - 65))
@@ -513,9 +574,10 @@ class PageAt1xTest(PageTest):
         wait_for(lambda: (b := self.board()) != first and None not in b
                  and self.clock() == "00:00", "a new shuffle with the clock at zero")
         second = self.board()
-        for _ in range(8):
-            self.key_down("Enter", "Enter", 13, "\r", repeat=True)
-            self.assertTrue(self.js("return window.__prevented"))
+        if not self.limited("repeat"):
+            for _ in range(8):
+                self.key_down("Enter", "Enter", 13, "\r", repeat=True)
+                self.assertTrue(self.js("return window.__prevented"))
         self.key_up("Enter", "Enter", 13)
         self.fence(second, "a held Return starting one game")
         # A page that could not run for 3.5 s catches up with every second that fell due.
@@ -532,12 +594,15 @@ class PageAt1xTest(PageTest):
         self.wait_for_the_page()
         self.assertEqual(self.board(), SOLVED)
         self.start()
-        shuffled = self.board()
-        self.assertEqual(self.browser.reload_as_a_player(accept=False), "beforeunload")
-        self.fence(shuffled, "the page staying with its game")
         self.assertEqual(self.browser.reload_as_a_player(accept=True), "beforeunload")
         self.wait_for_the_page()
         self.assertEqual(self.board(), SOLVED)
+        # (Firefox under WebDriver BiDi takes no answer to a dialog that follows a dismissed
+        # one in the same page: the dismissal comes last.)
+        self.start()
+        shuffled = self.board()
+        self.assertEqual(self.browser.reload_as_a_player(accept=False), "beforeunload")
+        self.fence(shuffled, "the page staying with its game")
 
     def test_a_game_won_by_real_presses_shows_the_message_and_stops_the_clock(self):
         self.start()
@@ -583,9 +648,9 @@ class PageWithAWideFaceTest(PageTest):
 
     def test_fonts_step_down_until_the_widest_text_fits(self):
         # The face arrives a moment after the page has drawn its text; then it is fitted.
-        wait_for(lambda: all(text <= box for _, text, box, _, _ in self.js(CONTROL_TEXT, WIDEST)),
+        wait_for(lambda: all(text <= box for _, text, box, *_ in self.js(CONTROL_TEXT, WIDEST)),
                  "every control's widest text to fit its box")
-        smaller = [name for name, _, _, size, asked in self.js(CONTROL_TEXT, WIDEST)
+        smaller = [name for name, _, _, size, asked, _ in self.js(CONTROL_TEXT, WIDEST)
                    if size < asked]
         self.assertIn("Label2", smaller)  # "Congratulations!" needed it
         self.assertIn("jikan", smaller)
@@ -663,9 +728,25 @@ class PageOnATouchScreen:
         for dx, dy in ((0, 300), (-200, 0), (0, -300)):
             self.browser.cdp("Input.synthesizeScrollGesture", x=x, y=y, xDistance=dx,
                              yDistance=dy, gestureSourceType="touch", speed=2000)
-        self.fence(board, "the swipes")
+        board = self.fence(board, "the swipes")
         self.assertEqual(self.js("return [window.__same, scrollX, scrollY, visualViewport.scale]"),
                          [True, 0, 0, 1])
+        # Two fingers spread apart zoom the page in, for a player who needs it larger; the
+        # game goes on where it was.
+        def pinch(apart):
+            touch = "Input.dispatchTouchEvent"
+            for i in range(21):
+                d = 20 + 5 * (i if apart else 20 - i)
+                self.browser.cdp(touch, type="touchMove" if i else "touchStart", touchPoints=[
+                    {"x": x, "y": y - d, "id": 0}, {"x": x, "y": y + d, "id": 1}])
+            self.browser.cdp(touch, type="touchEnd", touchPoints=[])
+
+        pinch(apart=True)
+        wait_for(lambda: self.js("return visualViewport.scale") > 1.5, "the page zoomed in")
+        self.assertTrue(self.js("return window.__same"))
+        pinch(apart=False)
+        wait_for(lambda: self.js("return visualViewport.scale") == 1, "the page zoomed out")
+        self.fence(board, "the pinches")
         self.assertEqual(self.js("return window.__violations"), [])
 
 
@@ -700,28 +781,17 @@ class PageOfflineTest(PageTest):
         cls.folder.cleanup()
 
     def rebuild(self, title):
-        """The page built again with another title: index.html changed, and the service
-        worker written anew by the build's own step. Returns the new build's name."""
-        index = os.path.join(self.site, "index.html")
-        with open(index, encoding="utf-8") as f:
-            html = f.read()
-        with open(index, "w", encoding="utf-8") as f:
-            f.write(re.sub("<title>.*</title>", f"<title>{title}</title>", html))
-        source = os.environ["LEMVARO_WEB_SOURCE"]
-        subprocess.run([os.environ["LEMVARO_CMAKE"], f"-DSITE={self.site}",
-                        f"-DTEMPLATE={source}/sw.js.in",
-                        f"-DFILES={os.environ['LEMVARO_SITE_FILES']}",
-                        "-P", f"{source}/service-worker.cmake"], check=True)
-        with open(os.path.join(self.site, "sw.js"), encoding="utf-8") as f:
-            return re.search(r"const BUILD = '(\w+)'", f.read()).group(1)
+        return rebuild(self.site, title)
 
     def kept_builds(self):
-        return self.js("return caches.keys()")
+        """The builds kept for the page's folder."""
+        return [name.split()[-1] for name in self.js("return caches.keys()")
+                if name.startswith(f"lemvaro {self.browser.url} ")]
 
     def offline_reload(self):
         self.browser.set_offline(True)
         try:
-            self.browser.driver.get(self.browser.url)
+            self.browser.get(self.url)
             self.wait_for_the_page()
             self.assertEqual(self.board(), SOLVED)
             self.start()
@@ -735,18 +805,18 @@ class PageOfflineTest(PageTest):
             first = re.search(r"const BUILD = '(\w+)'", f.read()).group(1)
         wait_for(lambda: self.js("return !!navigator.serviceWorker.controller"),
                  "the service worker to take the page")
-        wait_for(lambda: self.kept_builds() == [f"lemvaro-{first}"], "the files kept")
+        wait_for(lambda: self.kept_builds() == [first], "the files kept")
         title, _ = self.offline_reload()
         self.assertEqual(title, layout.CAPTION)
         self.assertEqual(self.js("return window.__violations"), [])
         # Back online, a new build: the next load shows it, and its worker keeps it instead.
         second = self.rebuild(" Lemvaro, rebuilt")
         self.assertNotEqual(second, first)
-        self.browser.driver.get(self.browser.url)
+        self.browser.get(self.url)
         self.wait_for_the_page()
         self.assertEqual(self.js("return document.querySelector('title').textContent"),
                          " Lemvaro, rebuilt")
-        wait_for(lambda: self.kept_builds() == [f"lemvaro-{second}"], "the new build kept")
+        wait_for(lambda: self.kept_builds() == [second], "the new build kept")
         title, _ = self.offline_reload()
         self.assertEqual(title, " Lemvaro, rebuilt")
 
@@ -858,13 +928,199 @@ class PageBeforeItsGameTest(PageTest):
                 self.assertEqual(self.state()["failure"], "")
 
 
+# Notes, from outside the page, how each fetch of the game's WebAssembly ended.
+NOTE_WASM = """
+window.__wasm = [];
+const pageFetch = window.fetch;
+window.fetch = function (resource, ...rest) {
+    const answer = pageFetch.call(this, resource, ...rest);
+    if (String(resource).endsWith('lemvaro.wasm'))
+        answer.then(() => window.__wasm.push('ok'), () => window.__wasm.push('failed'));
+    return answer;
+};
+"""
+
+
+class PageOnASharedHostTest(PageTest):
+    """Copies of the page in folders of one origin (/a/, /b/, /c/, under a folder of each
+    test's own, so that no test finds another's workers), served by a host that can break:
+    each copy keeps its own files for offline play, and a missing, broken or late file never
+    reaches the page while a kept copy of its build is there."""
+    scripts = (NOTE_WASM,)
+    tests_run = 0
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory(prefix="lemvaro-host-")
+        cls.root = os.path.join(cls.folder.name, "root")
+        os.mkdir(cls.root)
+        cls.rules = os.path.join(cls.folder.name, "rules")
+        os.mkdir(cls.rules)
+        cls.site = cls.root
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.folder.cleanup()
+
+    def setUp(self):
+        PageOnASharedHostTest.tests_run += 1
+        self.base = str(self.tests_run)
+        for copy in ("a", "b", "c"):
+            shutil.copytree(SITE, self.folder_of(copy))
+        self.faults({})
+        super().setUp()
+
+    @property
+    def url(self):
+        return self.address("a")
+
+    def folder_of(self, copy):
+        return os.path.join(self.root, self.base, copy)
+
+    def address(self, copy):
+        return f"{self.browser.url}{self.base}/{copy}/"
+
+    def path(self, copy, name=""):
+        return f"/{self.base}/{copy}/{name}"
+
+    def faults(self, faults):
+        """Breaks the host: {path: fault} (see serve.py); and clears its log of requests."""
+        with open(os.path.join(self.rules, "faults"), "w", encoding="utf-8") as f:
+            json.dump(faults, f)
+        with open(os.path.join(self.rules, "requests"), "w", encoding="utf-8"):
+            pass
+
+    def requests(self):
+        with open(os.path.join(self.rules, "requests"), encoding="utf-8") as f:
+            return f.read().split()
+
+    def cache_of(self, copy):
+        with open(os.path.join(self.folder_of(copy), "sw.js"), encoding="utf-8") as f:
+            build = re.search(r"const BUILD = '(\w+)'", f.read()).group(1)
+        return f"lemvaro {self.address(copy)} {build}"
+
+    def caches(self):
+        return sorted(self.js("return caches.keys()"))
+
+    def open_copy(self, copy, title=layout.CAPTION):
+        """Opens /copy/ and waits for its game, of the build titled `title`."""
+        self.browser.get(self.address(copy))
+        self.wait_for_the_page()
+        self.assertEqual(self.js("return document.querySelector('title').textContent"), title)
+
+    def kept(self, copy):
+        """Opens /copy/ and waits until its worker has kept its build and runs the page."""
+        self.open_copy(copy)
+        wait_for(lambda: self.js("return !!navigator.serviceWorker.controller"),
+                 f"the service worker to take /{copy}/", timeout=30)
+        wait_for(lambda: self.cache_of(copy) in self.caches(), f"/{copy}/'s files kept")
+
+    def mine(self):
+        """The caches of this test's copies."""
+        return [c for c in self.caches() if c.startswith(f"lemvaro {self.browser.url}"
+                                                         f"{self.base}/")]
+
+    def test_two_copies_keep_their_own_files_and_each_plays_offline(self):
+        self.kept("a")
+        self.kept("b")
+        # A new build of /b/ replaces /b/'s files, and leaves /a/'s alone.
+        old_b = self.cache_of("b")
+        rebuild(self.folder_of("b"), " Lemvaro, beta")
+        self.open_copy("b", " Lemvaro, beta")
+        wait_for(lambda: self.cache_of("b") in self.caches(), "the new build of /b/ kept")
+        wait_for(lambda: old_b not in self.caches(), "the old build of /b/ dropped")
+        self.assertEqual(self.mine(), sorted([self.cache_of("a"), self.cache_of("b")]))
+        self.browser.set_offline(True)
+        try:
+            for copy, title in (("a", layout.CAPTION), ("b", " Lemvaro, beta")):
+                with self.subTest(copy=copy):
+                    self.open_copy(copy, title)
+                    self.start()
+                    self.fence(self.board(), f"a press on /{copy}/ without the network")
+        finally:
+            self.browser.set_offline(False)
+
+    def test_a_broken_host_never_reaches_the_page(self):
+        self.kept("a")
+        # (file, what the host does with it): each time, the game opens, of its own build,
+        # and the host was asked for the file.
+        cases = (
+            ("lemvaro.wasm", "404"),
+            ("lemvaro.wasm", "503"),
+            ("lemvaro.wasm", "altered"),
+            ("lemvaro.wasm", "drop"),
+            ("lemvaro.js", "404"),
+            ("lemvaro.js", "altered"),
+            ("", "500"),  # the page itself
+            ("", "drop"),
+            ("", "slow"),  # later than the worker waits for it
+        )
+        for name, fault in cases:
+            with self.subTest(file=name or "the page", fault=fault):
+                self.faults({self.path("a", name): fault})
+                self.open_copy("a")
+                self.assertIn(self.path("a", name), self.requests())
+                self.start()
+                self.fence(self.board(), "a press")
+        self.faults({})
+        self.assertEqual(self.mine(), [self.cache_of("a")])
+
+    def test_a_page_of_another_build_never_runs_with_the_kept_files(self):
+        self.kept("a")
+        # A new build on the host, its WebAssembly changed too, and the network gone after
+        # its page and script: the kept WebAssembly is the old build's, which the new page
+        # refuses.
+        rebuild(self.folder_of("a"), " Lemvaro, rebuilt", wasm=True)
+        self.faults({self.path("a", "lemvaro.wasm"): "drop"})
+        self.browser.get(self.address("a"))
+        wait_for(lambda: self.js("return window.__wasm.length") == 2,
+                 "both tries at the WebAssembly to end")
+        self.assertEqual(self.js("return [window.__wasm, document.querySelector('title')"
+                                 ".textContent, performance.getEntriesByName('lemvaro-board')"
+                                 ".length]"), [["failed", "failed"], " Lemvaro, rebuilt", 0])
+        # With the network gone, the kept build opens whole; back, the new build does.
+        self.browser.set_offline(True)
+        try:
+            self.open_copy("a")
+        finally:
+            self.browser.set_offline(False)
+        self.faults({})
+        self.open_copy("a", " Lemvaro, rebuilt")
+
+    def test_an_install_that_fails_is_tried_again_for_the_missing_file_alone(self):
+        self.faults({self.path("c", "board-3.png"): "404"})
+        self.open_copy("c")
+        wait_for(lambda: self.path("c", "board-3.png") in self.requests(), "the install to ask")
+        # The worker is not installed; what it did keep stays, for the next try.
+        wait_for(lambda: self.js("return navigator.serviceWorker.getRegistration()"
+                                 ".then((r) => !r || !(r.installing || r.waiting || r.active))"),
+                 "the install to fail")
+        self.assertIsNone(self.js("return navigator.serviceWorker.controller"))
+        kept = self.js("return caches.open(arguments[0]).then((c) => c.keys())"
+                       ".then((keys) => keys.map((r) => r.url))", self.cache_of("c"))
+        self.assertIn(self.address("c") + "board-2.png", kept)
+        self.assertNotIn(self.address("c") + "board-3.png", kept)
+        # The host mended, the next visit installs it, fetching the missing file alone of
+        # the files no page needs.
+        self.faults({})
+        self.open_copy("c")
+        wait_for(lambda: self.js("return !!navigator.serviceWorker.controller"),
+                 "the service worker to take /c/")
+        self.assertIn(self.path("c", "board-3.png"), self.requests())
+        self.assertNotIn(self.path("c", "board-2.png"), self.requests())
+
+
 class PageBeforeItsScriptTest(unittest.TestCase):
     """The page opens on the board before its script has run: with scripts off, the first
     board is on screen at its place, each tile the picture the game draws for the screen."""
     viewport = (640, 480)
 
     def test_the_first_board_is_the_games_own_at_each_ratio(self):
-        browser = Browser(SITE)
+        if os.environ.get("LEMVARO_BROWSER", "chromium") != "chromium":
+            self.skipTest("only Chromium's automation turns the page's scripts off")
+        browser = Chromium(SITE)
         self.addCleanup(browser.close)
         browser.cdp("Emulation.setScriptExecutionDisabled", value=True)
         w, h = layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT

@@ -25,6 +25,9 @@ if (document.readyState === 'loading')
     await new Promise((resolve) => addEventListener('DOMContentLoaded', resolve, { once: true }));
 await firstBoardShown();
 
-// The game's WebAssembly compiles as it arrives.
-const lemvaroWasm = WebAssembly.compileStreaming(fetch('lemvaro.wasm'))
-    .catch(() => fetch('lemvaro.wasm').then((r) => r.arrayBuffer()).then(WebAssembly.compile));
+// The game's WebAssembly compiles as it arrives: the copy of the page's own build, which the
+// page names by its digest (a copy of any other is refused, never run with this script).
+const wasmIntegrity = document.querySelector('script[data-wasm]')?.dataset.wasm ?? '';
+const fetchWasm = () => fetch('lemvaro.wasm', { integrity: wasmIntegrity });
+const lemvaroWasm = WebAssembly.compileStreaming(fetchWasm())
+    .catch(() => fetchWasm().then((r) => r.arrayBuffer()).then(WebAssembly.compile));

@@ -26,6 +26,25 @@ EM_JS(void, jsSha256Base64, (const char *text, char *out, int size), {
     stringToUTF8(hash, out, size);
 });
 
+// The same of a file's bytes, as Subresource Integrity names a script's; empty when the file
+// cannot be read.
+EM_JS(void, jsFileSha256Base64, (const char *path, char *out, int size), {
+    const fs = require('fs');
+    const file = UTF8ToString(path);
+    const hash =
+        fs.existsSync(file)
+            ? require('crypto').createHash('sha256').update(fs.readFileSync(file)).digest('base64')
+            : "";
+    stringToUTF8(hash, out, size);
+});
+
+// "sha256-..." of the file at `path`, or an empty text.
+std::string integrity(const std::string &path) {
+    char hash[48]; // 44 characters of base64
+    jsFileSha256Base64(path.c_str(), hash, sizeof hash);
+    return hash[0] ? "sha256-" + std::string(hash) : std::string();
+}
+
 using namespace lemvaro::layout;
 
 std::string px(int n) {
@@ -113,7 +132,8 @@ std::string styleSheet() {
     const std::string back = colour(kBackground);
     std::string css = "\n";
     // No double-tap zoom, and no pull-to-refresh or overscroll that would reload the page or
-    // move it under a finger.
+    // move it under a finger. On the panel a finger neither scrolls nor zooms; two fingers
+    // still zoom, for a player who needs the page larger.
     css += "html{touch-action:manipulation;overscroll-behavior:none}\n";
     css += "html,body{margin:0;height:100%}\n";
     // The panel is the window's client area, centred in the viewport (the script puts it on
@@ -123,7 +143,7 @@ std::string styleSheet() {
            "));top:max(0px,calc(50% - " + px(kClientHeight / 2) +
            "));width:" + scaled(kClientWidth) + ";height:" + scaled(kClientHeight) +
            ";background:" + back +
-           ";overflow:hidden;touch-action:none;user-select:none;-webkit-user-select:none;"
+           ";overflow:hidden;touch-action:pinch-zoom;user-select:none;-webkit-user-select:none;"
            "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
     css += "#Form1>*{position:absolute;margin:0;box-sizing:border-box}\n";
     // The start button's tool bar (see element) is for a screen reader only.
@@ -179,7 +199,10 @@ std::string firstBoard(const std::string &picture) {
            "\" srcset=\"board-2.png 2x, board-3.png 3x\">\n";
 }
 
-std::string page(const std::string &boardPicture, const std::string &loadingScript) {
+// `game` and `wasm` are the integrity of lemvaro.js and lemvaro.wasm: the page runs the
+// game only from files of its own build.
+std::string page(const std::string &boardPicture, const std::string &loadingScript,
+                 const std::string &game, const std::string &wasm) {
     const std::string css = styleSheet();
     char styleHash[48], scriptHash[48]; // 44 characters of base64
     jsSha256Base64(css.c_str(), styleHash, sizeof styleHash);
@@ -225,26 +248,33 @@ std::string page(const std::string &boardPicture, const std::string &loadingScri
     // The game's script, last: the parser meets it only once the panel is read, and it holds
     // up neither the parsing nor the first frame; it fetches the game and links the app's
     // manifest once the first board is on screen.
-    html += "<script type=\"module\" async src=\"lemvaro.js\"></script>\n";
+    html += "<script type=\"module\" async src=\"lemvaro.js\" integrity=\"" + game +
+            "\" data-wasm=\"" + wasm + "\"></script>\n";
     html += "</body>\n</html>\n";
     return html;
 }
 
-// What a browser installs: the game's name, its icons, its colours, a window of its own.
+// What a browser installs: the game's name, its icons, its colours, a window of its own. The
+// name is the game's alone, so that a new release is the same app (the version shows in the
+// window's title); with no "id", the app is known by its start URL, the page's own folder,
+// so that two copies on one host are two apps.
 std::string manifest() {
     std::string name = kCaption;
     name.erase(0, name.find_first_not_of(' '));
-    const std::string shortName = name.substr(0, name.find(' '));
+    name = name.substr(0, name.find(' '));
     std::string json = "{\n";
     json += "  \"name\": \"" + name + "\",\n";
-    json += "  \"short_name\": \"" + shortName + "\",\n";
-    json += "  \"id\": \"./\",\n  \"start_url\": \"./\",\n  \"scope\": \"./\",\n";
+    json += "  \"short_name\": \"" + name + "\",\n";
+    json += "  \"start_url\": \"./\",\n  \"scope\": \"./\",\n";
     json += "  \"display\": \"standalone\",\n";
     json += "  \"background_color\": \"" + colour(kBackground) + "\",\n";
     json += "  \"theme_color\": \"" + colour(kBackground) + "\",\n";
     json += "  \"icons\": [\n";
     json += "    {\"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\"},\n";
-    json += "    {\"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\"}\n";
+    json += "    {\"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\"},\n";
+    // The same picture with room to spare, for a launcher that cuts icons to its own shape.
+    json += "    {\"src\": \"icon-maskable-512.png\", \"sizes\": \"512x512\", "
+            "\"type\": \"image/png\", \"purpose\": \"maskable\"}\n";
     json += "  ]\n}\n";
     return json;
 }
@@ -281,7 +311,10 @@ bool write(const std::string &path, const std::string &text) {
 
 int main(int argc, char **argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s SITE_DIR BOARD.png LOADING.js\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s SITE_DIR BOARD.png LOADING.js (after lemvaro.js and "
+                     "lemvaro.wasm)\n",
+                     argv[0]);
         return 2;
     }
     const std::string site = argv[1];
@@ -297,6 +330,12 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[3]);
         return 1;
     }
-    const bool ok = write(site + "/index.html", page(boardPicture, loadingScript));
+    const std::string game = integrity(site + "/lemvaro.js"),
+                      wasm = integrity(site + "/lemvaro.wasm");
+    if (game.empty() || wasm.empty()) {
+        std::fprintf(stderr, "cannot read %s/lemvaro.js and lemvaro.wasm\n", site.c_str());
+        return 1;
+    }
+    const bool ok = write(site + "/index.html", page(boardPicture, loadingScript, game, wasm));
     return write(site + "/manifest.webmanifest", manifest()) && ok ? 0 : 1;
 }
