@@ -16,7 +16,6 @@ open_browser() picks the engine by LEMVARO_BROWSER (chromium, the default; firef
 import base64
 import json
 import os
-import shutil
 import socket
 import subprocess
 import sys
@@ -111,7 +110,7 @@ class Browser:
         self.server = Server(site, rules)
         self.url = self.server.url
         # Further folders, each on a port of its own (the benchmark's bare page).
-        self.extra = [Server(s) for s in extra_sites]
+        self.extra = [Server(s, rules) for s in extra_sites]
         self.init_scripts = []
 
     def can_type(self, key, code):

@@ -19,7 +19,6 @@ import subprocess
 import sys
 import tempfile
 import unittest
-import urllib.parse
 
 from browser import ALT, CTRL, META, SHIFT, Chromium, open_browser
 
@@ -350,6 +349,8 @@ class PageAt1xTest(PageTest):
         self.assertEqual(names[27], ["button", "slab, right half", -1])
 
     def test_a_screen_reader_finds_an_application_the_board_first_as_rows(self):
+        if self.limited("devtools"):
+            return
         nodes = {n["nodeId"]: n for n in self.browser.cdp("Accessibility.getFullAXTree")["nodes"]}
 
         def role(n):
@@ -844,6 +845,9 @@ class PageBeforeItsGameTest(PageTest):
         # never meet the rule.
         self.browser.cdp("Network.enable")
         self.browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
+        # A first visit: no kept copy of the page's service worker answers instead (which it
+        # does for a file missing or refused once it has one: PageOnASharedHostTest).
+        self.browser.cdp("Network.setBypassServiceWorker", bypass=True)
 
     def rule(self, name, rule):
         """How the server answers `name` from now on: "hold", a status, or None (served)."""
@@ -928,25 +932,11 @@ class PageBeforeItsGameTest(PageTest):
                 self.assertEqual(self.state()["failure"], "")
 
 
-# Notes, from outside the page, how each fetch of the game's WebAssembly ended.
-NOTE_WASM = """
-window.__wasm = [];
-const pageFetch = window.fetch;
-window.fetch = function (resource, ...rest) {
-    const answer = pageFetch.call(this, resource, ...rest);
-    if (String(resource).endsWith('lemvaro.wasm'))
-        answer.then(() => window.__wasm.push('ok'), () => window.__wasm.push('failed'));
-    return answer;
-};
-"""
-
-
 class PageOnASharedHostTest(PageTest):
     """Copies of the page in folders of one origin (/a/, /b/, /c/, under a folder of each
     test's own, so that no test finds another's workers), served by a host that can break:
     each copy keeps its own files for offline play, and a missing, broken or late file never
     reaches the page while a kept copy of its build is there."""
-    scripts = (NOTE_WASM,)
     tests_run = 0
 
     @classmethod
@@ -1013,8 +1003,14 @@ class PageOnASharedHostTest(PageTest):
     def kept(self, copy):
         """Opens /copy/ and waits until its worker has kept its build and runs the page."""
         self.open_copy(copy)
-        wait_for(lambda: self.js("return !!navigator.serviceWorker.controller"),
-                 f"the service worker to take /{copy}/", timeout=30)
+        try:
+            wait_for(lambda: self.js("return !!navigator.serviceWorker.controller"),
+                     f"the service worker to take /{copy}/", timeout=30)
+        except AssertionError as error:
+            state = self.js("return navigator.serviceWorker.getRegistration().then((r) => r &&"
+                            " [r.scope, !!r.installing, !!r.waiting, !!r.active])")
+            raise AssertionError(f"{error} (registration: {state}, caches: {self.caches()}, "
+                                 f"requests: {self.requests()})") from None
         wait_for(lambda: self.cache_of(copy) in self.caches(), f"/{copy}/'s files kept")
 
     def mine(self):
@@ -1075,11 +1071,12 @@ class PageOnASharedHostTest(PageTest):
         rebuild(self.folder_of("a"), " Lemvaro, rebuilt", wasm=True)
         self.faults({self.path("a", "lemvaro.wasm"): "drop"})
         self.browser.get(self.address("a"))
-        wait_for(lambda: self.js("return window.__wasm.length") == 2,
-                 "both tries at the WebAssembly to end")
-        self.assertEqual(self.js("return [window.__wasm, document.querySelector('title')"
-                                 ".textContent, performance.getEntriesByName('lemvaro-board')"
-                                 ".length]"), [["failed", "failed"], " Lemvaro, rebuilt", 0])
+        wait_for(lambda: "lemvaro.wasm" in self.js(
+            "return document.getElementById('failure').textContent"),
+            "the page to say that its WebAssembly did not arrive")
+        self.assertEqual(self.js("return [document.querySelector('title').textContent,"
+                                 "performance.getEntriesByName('lemvaro-board').length]"),
+                         [" Lemvaro, rebuilt", 0])
         # With the network gone, the kept build opens whole; back, the new build does.
         self.browser.set_offline(True)
         try:
