@@ -1003,15 +1003,15 @@ class PageOnASharedHostTest(PageTest):
     def kept(self, copy):
         """Opens /copy/ and waits until its worker has kept its build and runs the page."""
         self.open_copy(copy)
-        try:
-            wait_for(lambda: self.js("return !!navigator.serviceWorker.controller"),
-                     f"the service worker to take /{copy}/", timeout=30)
-        except AssertionError as error:
-            state = self.js("return navigator.serviceWorker.getRegistration().then((r) => r &&"
-                            " [r.scope, !!r.installing, !!r.waiting, !!r.active])")
-            raise AssertionError(f"{error} (registration: {state}, caches: {self.caches()}, "
-                                 f"requests: {self.requests()})") from None
-        wait_for(lambda: self.cache_of(copy) in self.caches(), f"/{copy}/'s files kept")
+        wait_for(lambda: self.cache_of(copy) in self.caches() and self.js(
+            "return navigator.serviceWorker.getRegistration().then((r) => !!r?.active)"),
+            f"/{copy}/'s files kept", timeout=30)
+        # A page that opened while its worker was still on the way may stay without it (the
+        # worker claims the pages there are as it starts); the next load is the worker's.
+        if not self.js("return !!navigator.serviceWorker.controller"):
+            self.open_copy(copy)
+        wait_for(lambda: self.js("return !!navigator.serviceWorker.controller"),
+                 f"the service worker to take /{copy}/")
 
     def mine(self):
         """The caches of this test's copies."""
