@@ -485,6 +485,8 @@ class PageAt1xTest(PageTest):
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
 
     def test_a_side_button_presses_its_tile_and_the_page_stays(self):
+        if self.limited("devtools"):
+            return
         # A page before this one, for "back" to go to, and this one marked.
         self.browser.driver.get("about:blank")
         self.browser.driver.get(self.browser.url)
