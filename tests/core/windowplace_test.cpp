@@ -129,6 +129,10 @@ TEST(WindowPlaceTest, TheFrameIsCentredWhereItCanBeGrabbed) {
         EXPECT_EQ(at.x, c.client.x) << c.what;
         EXPECT_EQ(at.y, c.client.y) << c.what;
     }
+    // A page's panel at 1.25 is 372.5 device pixels tall, not a whole number: centred in a
+    // 1200-pixel viewport at 413.75, nearest step 331 (413.75 too).
+    const Box viewport{0, 0, 1600, 1200};
+    EXPECT_EQ(clientCorner({viewport, viewport, 1.25, true}, 405, 372.5, {}), (Point{478, 331}));
 }
 
 TEST(WindowPlaceTest, TheWindowOpensOnTheMonitorUnderThePointer) {

@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from browser import ALT, CTRL, META, SHIFT, Chromium, open_browser
@@ -267,6 +268,21 @@ class PageTest(unittest.TestCase):
 
     def clock(self):
         return self.js("return document.getElementById('jikan').textContent")
+
+    def page_time(self):
+        """The page's monotonic time in milliseconds, as its game reads it."""
+        return self.js("return performance.now()")
+
+    def check_clock(self, before, after):
+        """Checks that the clock shows the seconds since the game started, give or take one:
+        it started between `before` and `after` (the page's time). Returns the seconds shown."""
+        text, now = self.js("return [document.getElementById('jikan').textContent, "
+                            "performance.now()]")
+        minutes, seconds = map(int, text.split(":"))
+        shown = 60 * minutes + seconds
+        self.assertLessEqual(shown, (now - before) / 1000 + 1, f"{text}: ahead of the game")
+        self.assertGreaterEqual(shown, (now - after) / 1000 - 1, f"{text}: behind the game")
+        return shown
 
     def message_shown(self):
         return self.js("return document.getElementById('Label2').textContent") == layout.MESSAGE
@@ -553,7 +569,7 @@ class PageAt1xTest(PageTest):
                                  bool(letter) and not shortcut)
         self.assertEqual(self.clock(), "00:00")
 
-    def test_space_and_return_start_once_per_press_and_the_clock_ticks(self):
+    def test_space_and_return_start_once_per_press_and_the_clock_counts_from_it(self):
         # "start" keeps the focus: Tab moves it nowhere, so Space still starts.
         self.key("Tab", "Tab", 9)
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
@@ -563,19 +579,24 @@ class PageAt1xTest(PageTest):
         board = self.fence(SOLVED, "Alt+Space starting nothing")
         self.click_cell(next(k for k in range(28) if press(board, k) == SOLVED))
         wait_for(lambda: self.board() == SOLVED, "the fence's press undone")
+        before = self.page_time()
         self.key_down(" ", "Space", 32, " ")
         wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
+        after = self.page_time()
         first = self.board()
         self.assertEqual(sorted(first), SOLVED)
         # The button's own click as the key comes up, which would start a second game, is
         # left out.
         self.key_up(" ", "Space", 32)
         first = self.fence(first, "Space starting one game")
-        wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
+        wait_for(lambda: self.clock() != "00:00", "the first second")
+        self.check_clock(before, after)
         # A held Return: a new game on the first key-down, none on the auto-repeats.
+        before = self.page_time()
         self.key_down("Enter", "Enter", 13, "\r")
         wait_for(lambda: (b := self.board()) != first and None not in b
                  and self.clock() == "00:00", "a new shuffle with the clock at zero")
+        after = self.page_time()
         second = self.board()
         if not self.limited("repeat"):
             for _ in range(8):
@@ -583,11 +604,19 @@ class PageAt1xTest(PageTest):
                 self.assertTrue(self.js("return window.__prevented"))
         self.key_up("Enter", "Enter", 13)
         self.fence(second, "a held Return starting one game")
-        # A page that could not run for 3.5 s catches up with every second that fell due.
-        wait_for(lambda: self.clock() == "00:01", "the first second", timeout=3)
-        self.js("const t = performance.now(); while (performance.now() - t < 3500) {}")
-        # (A clock that counted the timer's events instead would read 00:02 now.)
-        wait_for(lambda: self.clock() >= "00:04", "the clock to catch up", timeout=0.9)
+        wait_for(lambda: self.clock() != "00:00", "the first second")
+        self.check_clock(before, after)
+        # A page that could not run for a while (frozen, as a browser freezes a page in the
+        # background) shows every second that fell due with its next tick; a clock that
+        # counted the timer's events would be seconds behind.
+        shown = self.clock()
+        self.browser.cdp("Page.setWebLifecycleState", state="frozen")
+        try:
+            time.sleep(3 * layout.TICK)  # the time the page misses is the point
+        finally:
+            self.browser.cdp("Page.setWebLifecycleState", state="active")
+        wait_for(lambda: self.clock() != shown, "the clock's next tick")
+        self.assertGreaterEqual(self.check_clock(before, after), 3)
 
     def test_leaving_asks_first_while_a_game_runs(self):
         # A press gives the page the user's activation, without which no page may ask.

@@ -30,9 +30,9 @@ int firstAtLeast(double x, double unit) {
 // One axis, from the monitor's edge: the step for the client's edge, with `before` and
 // `after` pixels of frame around `client` pixels, on a monitor `length` long whose work area
 // runs from `areaStart` to `areaEnd`.
-int axis(double length, double areaStart, double areaEnd, int client, int before, int after,
+int axis(double length, double areaStart, double areaEnd, double client, int before, int after,
          double unit) {
-    const int outer = before + client + after;
+    const double outer = before + client + after;
     const double centre = (length - outer) / 2 + before;
     const double lowest = areaStart + before;        // the frame at the work area's start
     const double highest = areaEnd - outer + before; // and at its end
@@ -69,7 +69,7 @@ int devicePixels(double length, double scale) {
     return static_cast<int>(std::floor(length * scale + 0.5));
 }
 
-Point clientCorner(const Monitor &monitor, int width, int height, Margins frame) {
+Point clientCorner(const Monitor &monitor, double width, double height, Margins frame) {
     const double unit = monitor.unit > 0 ? monitor.unit : 1;
     const Box &m = monitor.bounds;
     const Box &work = monitor.workArea;

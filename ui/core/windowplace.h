@@ -61,7 +61,8 @@ int devicePixels(double length, double scale);
 // Where the top left corner of a client area of `width` x `height` device pixels goes, in the
 // front end's own coordinates, for its outer frame (the client area inside `frame`) to stand
 // as the rule above says on `monitor`. The frame is centred on the place its front end can
-// reach nearest to the exact centre; a half goes up and left, towards the title bar.
-Point clientCorner(const Monitor &monitor, int width, int height, Margins frame);
+// reach nearest to the exact centre; a half goes up and left, towards the title bar. (A
+// window's size is whole device pixels; a page's panel may not be.)
+Point clientCorner(const Monitor &monitor, double width, double height, Margins frame);
 
 } // namespace lemvaro::place

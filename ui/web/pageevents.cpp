@@ -1,6 +1,7 @@
 #include "pageevents.h"
 
 #include "layout.h"
+#include "windowplace.h"
 
 #include <algorithm>
 #include <array>
@@ -122,11 +123,15 @@ Panel panelIn(double width, double height, double ratio, bool coarse) {
     const auto onDevicePixels = [ratio](double at) { return std::round(at * ratio) / ratio; };
     panel.boardLeft = onDevicePixels(kBoardLeft * panel.scale);
     panel.boardTop = onDevicePixels(kBoardTop * panel.scale);
-    // On whole CSS pixels: those a page's layout places exactly (on whole device pixels at a
-    // ratio of 1, 2 or 3), where a third of a pixel would be a hair off.
-    const auto half = [](double room) { return std::max(0.0, std::round(room / 2)); };
-    panel.left = half(width - kClientWidth * panel.scale);
-    panel.top = half(height - kClientHeight * panel.scale);
+    // Centred as the desktop's windows are, the viewport standing for the monitor, on whole
+    // CSS pixels: those a page's layout places exactly (on whole device pixels at a ratio of
+    // 1, 2 or 3), where a third of a pixel would be a hair off.
+    const place::Box viewport{0, 0, width * ratio, height * ratio};
+    const place::Point corner =
+        place::clientCorner({viewport, viewport, ratio, true}, kClientWidth * panel.pictureRatio,
+                            kClientHeight * panel.pictureRatio, {});
+    panel.left = corner.x;
+    panel.top = corner.y;
     return panel;
 }
 

@@ -74,8 +74,9 @@ struct Panel {
 // primary pointer is a finger) it grows or shrinks to fill the viewport's width or height,
 // whichever it meets first, up to twice its size, so that a finger can press a tile. Its
 // tiles stand on whole device pixels: the scale is rounded down to the next whole number of
-// device pixels per tile. Centred on whole CSS pixels; where it does not fit, its top left
-// corner stays in view and the page scrolls to the rest.
+// device pixels per tile. Centred by the window's rule (ui/core/windowplace.h) on whole CSS
+// pixels; where it does not fit, its top left corner stays in view and the page scrolls to
+// the rest.
 Panel panelIn(double width, double height, double ratio, bool coarse);
 
 inline constexpr double kLargestTouchScale = 2;

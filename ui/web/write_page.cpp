@@ -136,13 +136,18 @@ std::string styleSheet() {
     // still zoom, for a player who needs the page larger.
     css += "html{touch-action:manipulation;overscroll-behavior:none}\n";
     css += "html,body{margin:0;height:100%}\n";
-    // The panel is the window's client area, centred in the viewport (the script puts it on
-    // whole device pixels). In a viewport too small for it, its top left corner stays in
-    // view and the page scrolls to the rest.
-    css += "#Form1{--s:1;position:absolute;left:max(0px,calc(50% - " + px(kClientWidth / 2) +
-           "));top:max(0px,calc(50% - " + px(kClientHeight / 2) +
-           "));width:" + scaled(kClientWidth) + ";height:" + scaled(kClientHeight) +
-           ";background:" + back +
+    // The panel is the window's client area, centred in the viewport until the game places
+    // it by the window's rule: on whole CSS pixels, a half up and left, and in a viewport too
+    // small for it with its top left corner in view (the page scrolls to the rest). A browser
+    // without CSS's round() takes the exact centre.
+    const auto centred = [](const char *side, int length) {
+        const std::string half = "50% - " + px(length / 2);
+        return std::string(side) + ":max(0px,calc(" + half + "));" + side + ":max(0px,round(down," +
+               half + ",1px));";
+    };
+    css += "#Form1{--s:1;position:absolute;" + centred("left", kClientWidth) +
+           centred("top", kClientHeight) + "width:" + scaled(kClientWidth) +
+           ";height:" + scaled(kClientHeight) + ";background:" + back +
            ";overflow:hidden;touch-action:pinch-zoom;user-select:none;-webkit-user-select:none;"
            "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
     css += "#Form1>*{position:absolute;margin:0;box-sizing:border-box}\n";
