@@ -26,6 +26,7 @@ import urllib.request
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.mouse_button import MouseButton
+from selenium.common.exceptions import NoAlertPresentException, WebDriverException
 from selenium.webdriver.common.keys import Keys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -364,6 +365,9 @@ class WebKit(Browser):
         "ratio": "WebKitGTK's WebDriver sets no device pixel ratio (the X screen's is 1)",
         "init": "WebDriver runs no script before the page's own: the tests' notes start "
                 "once the page has loaded",
+        "prompt": "WebKitGTK's WebDriver answers a page's beforeunload dialog itself, unseen",
+        "partial install": "WebKitGTK drops what a service worker's failed install kept, so "
+                           "its next try fetches every file again",
     }
 
     def __init__(self, site, extra_sites=(), rules=None):
@@ -461,22 +465,29 @@ class WebKit(Browser):
         return png_to_rgb(self.driver.get_screenshot_as_png())
 
     def reload_as_a_player(self, accept):
-        """Reloads through the page's own script; WebDriver answers a beforeunload dialog
-        itself, so the dialog is seen as an alert and answered with `accept`."""
-        self.driver.execute_script("setTimeout(() => location.reload())")
+        """Reloads through the page's own script, answering a beforeunload dialog (WebDriver's
+        alert), if one opens, with `accept`. Returns the dialog's type, or None when none
+        opened and the page reloaded."""
+        self.driver.execute_script("window.__old = true; setTimeout(() => location.reload())")
         dialog = None
         deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
+        while True:
             try:
                 alert = self.driver.switch_to.alert
                 dialog = "beforeunload"
                 alert.accept() if accept else alert.dismiss()
-                break
-            except Exception:
-                if self.js("return document.readyState") == "complete" and self.js(
-                        "return !window.__before") is True:
+                if not accept:
+                    return dialog
+            except NoAlertPresentException:
+                pass
+            try:
+                if self.js("return !window.__old && document.readyState === 'complete'"):
                     break
-                time.sleep(0.02)
+            except WebDriverException:
+                pass  # a dialog that opened meanwhile
+            if time.monotonic() > deadline:
+                raise AssertionError("the page did not reload")
+            time.sleep(0.02)
         self._run_init_scripts()
         return dialog
 

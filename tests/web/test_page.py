@@ -619,6 +619,14 @@ class PageAt1xTest(PageTest):
         self.assertGreaterEqual(self.check_clock(before, after), 3)
 
     def test_leaving_asks_first_while_a_game_runs(self):
+        if self.limited("prompt"):
+            # The page's own answer to a leave, at least: asked for while a game runs.
+            asks = ("const e = new Event('beforeunload', {cancelable: true});"
+                    "dispatchEvent(e); return e.defaultPrevented")
+            self.assertFalse(self.js(asks))
+            self.start()
+            self.assertTrue(self.js(asks))
+            return
         # A press gives the page the user's activation, without which no page may ask.
         self.click_cell(25)
         wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
@@ -1032,11 +1040,20 @@ class PageOnASharedHostTest(PageTest):
         self.assertEqual(self.js("return document.querySelector('title').textContent"), title)
 
     def kept(self, copy):
-        """Opens /copy/ and waits until its worker has kept its build and runs the page."""
-        self.open_copy(copy)
-        wait_for(lambda: self.cache_of(copy) in self.caches() and self.js(
-            "return navigator.serviceWorker.getRegistration().then((r) => !!r?.active)"),
-            f"/{copy}/'s files kept", timeout=30)
+        """Opens /copy/ (unless open already) and waits until its worker has kept its build
+        and runs the page. (WebKit leaves a worker installing for good when its page is
+        opened again while it installs.)"""
+        if self.js("return location.href") != self.address(copy):
+            self.open_copy(copy)
+        try:
+            wait_for(lambda: self.cache_of(copy) in self.caches() and self.js(
+                "return navigator.serviceWorker.getRegistration().then((r) => !!r?.active)"),
+                f"/{copy}/'s files kept", timeout=30)
+        except AssertionError as error:
+            state = self.js("return navigator.serviceWorker.getRegistration().then((r) => r &&"
+                            " [r.scope, !!r.installing, !!r.waiting, !!r.active])")
+            raise AssertionError(f"{error} (registration: {state}, caches: {self.caches()}, "
+                                 f"requests: {self.requests()})") from None
         # A page that opened while its worker was still on the way may stay without it (the
         # worker claims the pages there are as it starts); the next load is the worker's.
         if not self.js("return !!navigator.serviceWorker.controller"):
@@ -1118,6 +1135,8 @@ class PageOnASharedHostTest(PageTest):
         self.open_copy("a", " Lemvaro, rebuilt")
 
     def test_an_install_that_fails_is_tried_again_for_the_missing_file_alone(self):
+        if self.limited("partial install"):
+            return
         self.faults({self.path("c", "board-3.png"): "404"})
         self.open_copy("c")
         wait_for(lambda: self.path("c", "board-3.png") in self.requests(), "the install to ask")
