@@ -9,7 +9,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from layout import CAPTION  # noqa: E402
+from layout import BOARD_ROWS, CAPTION, MESSAGE, READING_ORDER  # noqa: E402
 from solver import solve  # noqa: E402
 from xsession import XSession  # noqa: E402
 import waiting  # noqa: E402
@@ -73,8 +73,13 @@ class ScreenReaderTest(unittest.TestCase):
     def children(self):
         return [self.frame.getChildAtIndex(i) for i in range(self.frame.childCount)]
 
+    def table(self):
+        """The board: the window's first part, a table."""
+        return self.children()[0]
+
     def tiles(self):
-        return self.children()[:28]
+        board = self.table()
+        return [board.getChildAtIndex(i) for i in range(board.childCount)]
 
     def board(self):
         """The board as the tiles' names tell it, or None while a name is not a tile's."""
@@ -94,13 +99,42 @@ class ScreenReaderTest(unittest.TestCase):
         return next(c for c in self.children() if c.name == name)
 
     def test_the_board_is_read_in_order_and_a_won_game_is_announced(self):
-        # A frame, the tiles first in reading order, each a button named by what it shows.
+        # A frame whose parts come in reading order: the board first, then what stands under it.
         self.assertEqual(self.frame.getRole(), pyatspi.ROLE_FRAME)
+        # What a reader hears of each part, and what it is, by the part's name in the order.
+        heard = {"board": ("board", pyatspi.ROLE_TABLE),
+                 "Label2": (MESSAGE, pyatspi.ROLE_NOTIFICATION),
+                 "Command1": ("start", pyatspi.ROLE_PUSH_BUTTON),
+                 "jikan": ("00:00", pyatspi.ROLE_LABEL),
+                 "Label1": (None, pyatspi.ROLE_LABEL)}  # the credit, whatever it says
+        parts = self.children()
+        self.assertEqual(READING_ORDER[0], "board")
+        self.assertEqual([(c.name if heard[part][0] else None, c.getRole())
+                          for part, c in zip(READING_ORDER, parts)],
+                         [heard[part] for part in READING_ORDER])
+        self.assertEqual(len(parts), len(READING_ORDER))
+        self.assertTrue(parts[-1].name)
+        self.assertEqual([c.getIndexInParent() for c in parts], list(range(len(parts))))
+        self.assertTrue(all(c.parent == self.frame for c in parts))
+
+        # The board is a table of 4 rows of 7 cells; cell (r, c) is tile 7r + c, a button named
+        # by what it shows, whose parent is the board.
+        board = self.table()
+        self.assertEqual(board.getRole(), pyatspi.ROLE_TABLE)
+        table = board.queryTable()
+        self.assertEqual((table.nRows, table.nColumns), (4, 7))
+        self.assertEqual(table.nRows, BOARD_ROWS)
         tiles = self.tiles()
         self.assertEqual([t.name for t in tiles], LETTERS)
         self.assertTrue(all(t.getRole() == pyatspi.ROLE_PUSH_BUTTON for t in tiles))
-        self.assertEqual([c.name for c in self.children()[28:]],
-                         ["Congratulations!", "start", "00:00", self.children()[31].name])
+        for k, tile in enumerate(tiles):
+            r, c = divmod(k, 7)
+            cell = table.getAccessibleAt(r, c)
+            self.assertEqual(cell, tile)
+            self.assertEqual((cell.name, cell.getIndexInParent()), (LETTERS[k], k))
+            self.assertEqual(cell.parent, board)
+            self.assertEqual((table.getRowAtIndex(k), table.getColumnAtIndex(k)), (r, c))
+            self.assertEqual(table.getIndexAt(r, c), k)
         clock = self.child("00:00")
         self.assertEqual(clock.getRole(), pyatspi.ROLE_LABEL)
         message = self.child("Congratulations!")

@@ -420,25 +420,51 @@ QString accessibleName(QObject *object) {
 
 TEST_F(Form1Test, AScreenReaderCanReadAndPlayTheBoard) {
     open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
-    // The window is a frame; its controls come in reading order, the board cell by cell.
+    // The window is a frame; its parts come in reading order, the board first.
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->role(), QAccessible::Window);
-    ASSERT_EQ(window->childCount(), kCellCount + 4);
+    ASSERT_EQ(window->childCount(), 5);
     QStringList names;
     for (int i = 0; i < window->childCount(); ++i) {
         EXPECT_EQ(window->indexOfChild(window->child(i)), i);
+        EXPECT_EQ(window->child(i)->parent(), window);
         names << window->child(i)->text(QAccessible::Name);
     }
-    QStringList expected;
-    for (char c = 'A'; c <= 'Z'; ++c)
-        expected << QString(QChar(c));
-    expected << QStringLiteral("slab, left half") << QStringLiteral("slab, right half")
-             << QStringLiteral("Congratulations!") << QStringLiteral("start")
-             << QStringLiteral("00:00")
-             << form->findChild<QLabel *>(QStringLiteral("Label1"))->text();
-    EXPECT_EQ(names, expected);
-    EXPECT_EQ(window->child(0)->object(), tile(0));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("board"), QStringLiteral("Congratulations!"),
+                                  QStringLiteral("start"), QStringLiteral("00:00"),
+                                  form->findChild<QLabel *>(QStringLiteral("Label1"))->text()}));
+
+    // The board is a table of 4 rows of 7 cells, each cell the tile of its place, named by
+    // what it shows, and the tiles are the board's children cell by cell.
+    QAccessibleInterface *grid = window->child(0);
+    EXPECT_EQ(grid->role(), QAccessible::Table);
+    QAccessibleTableInterface *table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->columnCount(), 7);
+    ASSERT_EQ(grid->childCount(), kCellCount);
+    EXPECT_EQ(table->cellAt(4, 0), nullptr);
+    EXPECT_EQ(table->cellAt(0, 7), nullptr);
+    QString shown;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const int k = 7 * row + column;
+            QAccessibleInterface *cell = table->cellAt(row, column);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->object(), tile(k));
+            EXPECT_EQ(grid->child(k), cell);
+            EXPECT_EQ(grid->indexOfChild(cell), k);
+            EXPECT_EQ(cell->parent(), grid);
+            EXPECT_EQ(cell->role(), QAccessible::Button);
+            ASSERT_NE(cell->tableCellInterface(), nullptr);
+            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
+            EXPECT_EQ(cell->tableCellInterface()->columnIndex(), column);
+            EXPECT_EQ(cell->tableCellInterface()->table(), grid);
+            shown += cell->text(QAccessible::Name).left(1);
+        }
+    }
+    EXPECT_EQ(shown, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZss"));
     EXPECT_EQ(accessibleName(command1), QStringLiteral("start"));
     EXPECT_EQ(accessibleName(jikan), QStringLiteral("00:00"));
 

@@ -141,7 +141,6 @@ void Form1::createControls() {
     for (int v = 0; v < kCellCount; ++v)
         abc[v] = QPixmap::fromImage(toQImage(tilePicture(v, m_picturesRatio)));
 
-    TileLabel::installAccessibility();
     // Created last to first, so that tile 0 is the last child made.
     static_assert(layout::kPitch == kPictureSize, "tiles touch: the pitch is a picture's size");
     for (int k = kCellCount - 1; k >= 0; --k) {

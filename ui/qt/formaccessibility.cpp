@@ -3,7 +3,9 @@
 #include "accessibility.h"
 #include "board.h"
 #include "layout.h"
+#include "tilelabel.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QWidget>
@@ -12,44 +14,205 @@ namespace lemvaro {
 
 namespace {
 
-// The window: a frame whose controls come in the game's reading order (accessibility.h): the
-// board's tiles cell by cell, row by row, then the controls. Qt has no table of push buttons,
-// so the board is its tiles alone, in that order; a screen reader's review by lines finds its
-// rows by their places. The controls are made in the order the window's definition gives (the
-// tiles last to first), which is not the order they are read in.
+// The tile that stands in `cell`, or null while the window has not made it.
+TileLabel *tileOf(const QWidget *form, int cell) {
+    return form->findChild<TileLabel *>(QStringLiteral("tile%1").arg(cell),
+                                        Qt::FindDirectChildrenOnly);
+}
+
+// The board's object: a plain object, child of the window, that the board's interface stands
+// for, so that the toolkit's cache keeps that interface as long as the window lives.
+QObject *boardObject(const QWidget *form) {
+    return form->findChild<QObject *>(QLatin1String(access::kBoard), Qt::FindDirectChildrenOnly);
+}
+
+// The board: a table of rows of cells (accessibility.h), each cell a tile. It has no widget
+// of its own: the window holds the tiles, and the board is where a screen reader finds them.
+class AccessibleBoard : public QAccessibleObject, public QAccessibleTableInterface {
+  public:
+    explicit AccessibleBoard(QObject *board) : QAccessibleObject(board) {}
+
+    void *interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface *>(this);
+        return QAccessibleObject::interface_cast(t);
+    }
+
+    QAccessibleInterface *parent() const override {
+        return QAccessible::queryAccessibleInterface(form());
+    }
+    int childCount() const override { return static_cast<int>(tiles().size()); }
+    QAccessibleInterface *child(int index) const override {
+        const QList<TileLabel *> all = tiles();
+        if (index < 0 || index >= all.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(all[index]);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        if (!child || !child->object())
+            return -1;
+        return static_cast<int>(tiles().indexOf(static_cast<TileLabel *>(child->object())));
+    }
+    QAccessibleInterface *childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface *tile = child(i);
+            if (tile && tile->rect().contains(x, y))
+                return tile;
+        }
+        return nullptr;
+    }
+
+    QWindow *window() const override { return form() ? form()->windowHandle() : nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Table; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = !form() || !form()->isVisible();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return QLatin1String(part().name);
+        return {};
+    }
+    // The square the tiles cover, on the screen.
+    QRect rect() const override {
+        QRect r;
+        for (int i = 0; i < childCount(); ++i) {
+            if (QAccessibleInterface *tile = child(i))
+                r |= tile->rect();
+        }
+        return r;
+    }
+
+    // The table: rows and columns as the description has them, nothing selectable.
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    int rowCount() const override { return access::kTableRows; }
+    int columnCount() const override { return access::kTableColumns; }
+    QAccessibleInterface *cellAt(int row, int column) const override {
+        if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+            return nullptr;
+        return child(access::cellAt(row, column));
+    }
+    QString rowDescription(int) const override { return {}; }
+    QString columnDescription(int) const override { return {}; }
+    int selectedCellCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int selectedColumnCount() const override { return 0; }
+    QList<QAccessibleInterface *> selectedCells() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    QList<int> selectedColumns() const override { return {}; }
+    bool isRowSelected(int) const override { return false; }
+    bool isColumnSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent *) override {}
+
+  private:
+    QWidget *form() const {
+        QObject *o = object();
+        return o && o->parent() && o->parent()->isWidgetType() ? static_cast<QWidget *>(o->parent())
+                                                               : nullptr;
+    }
+    static const access::Part &part() {
+        return access::kReadingOrder[access::readingIndex(access::kBoard)];
+    }
+    // The tiles, cell by cell.
+    QList<TileLabel *> tiles() const {
+        QList<TileLabel *> all;
+        if (const QWidget *f = form()) {
+            for (int k = 0; k < kCellCount; ++k) {
+                if (TileLabel *t = tileOf(f, k))
+                    all.append(t);
+            }
+        }
+        return all;
+    }
+};
+
+// A tile as a screen reader sees it: a cell of the board, and in it a button named after what
+// it shows (Middle::tileName), pressed as a mouse press on it is.
+class AccessibleTile : public QAccessibleWidget, public QAccessibleTableCellInterface {
+  public:
+    explicit AccessibleTile(TileLabel *tile) : QAccessibleWidget(tile, QAccessible::Button) {
+        addControllingSignal(QStringLiteral("pressed()"));
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override {
+        if (action == pressAction())
+            static_cast<TileLabel *>(widget())->press();
+    }
+
+    QAccessibleInterface *parent() const override {
+        if (QAccessibleInterface *board = table())
+            return board;
+        return QAccessibleWidget::parent();
+    }
+
+    QAccessibleInterface *table() const override {
+        const QWidget *form = widget()->parentWidget();
+        QObject *board = form ? boardObject(form) : nullptr;
+        return board ? QAccessible::queryAccessibleInterface(board) : nullptr;
+    }
+    int rowIndex() const override { return access::rowOf(cell()); }
+    int columnIndex() const override { return access::columnOf(cell()); }
+    int rowExtent() const override { return 1; }
+    int columnExtent() const override { return 1; }
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
+    bool isSelected() const override { return false; }
+
+  private:
+    int cell() const {
+        QAccessibleInterface *board = table();
+        return board ? board->indexOfChild(this) : -1;
+    }
+};
+
+// The window: a frame whose parts come in the game's reading order (accessibility.h): the
+// board, a table whose cells are the tiles, then the controls. The controls are made in the
+// order the window's definition gives (the tiles last to first), which is not the order they
+// are read in.
 class AccessibleForm : public QAccessibleWidget {
   public:
-    explicit AccessibleForm(QWidget *form) : QAccessibleWidget(form, QAccessible::Window) {}
+    explicit AccessibleForm(QWidget *form) : QAccessibleWidget(form, QAccessible::Window) {
+        if (!boardObject(form)) {
+            auto *board = new QObject(form);
+            board->setObjectName(QLatin1String(access::kBoard));
+        }
+    }
 
     int childCount() const override { return static_cast<int>(readingOrder().size()); }
 
     QAccessibleInterface *child(int index) const override {
-        const QList<QWidget *> children = readingOrder();
+        const QList<QObject *> children = readingOrder();
         if (index < 0 || index >= children.size())
             return nullptr;
         return QAccessible::queryAccessibleInterface(children[index]);
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override {
-        if (!child || !child->object() || !child->object()->isWidgetType())
+        if (!child || !child->object())
             return -1;
-        return static_cast<int>(readingOrder().indexOf(static_cast<QWidget *>(child->object())));
+        return static_cast<int>(readingOrder().indexOf(child->object()));
     }
 
   private:
-    QList<QWidget *> readingOrder() const {
-        QList<QWidget *> children;
+    QList<QObject *> readingOrder() const {
+        QList<QObject *> children;
         for (const access::Part &part : access::kReadingOrder) {
-            if (part.role == access::Role::Board) {
-                for (int k = 0; k < kCellCount; ++k) {
-                    if (auto *t = widget()->findChild<QWidget *>(QStringLiteral("tile%1").arg(k),
-                                                                 Qt::FindDirectChildrenOnly))
-                        children.append(t);
-                }
-            } else if (auto *w = widget()->findChild<QWidget *>(QLatin1String(part.control),
-                                                                Qt::FindDirectChildrenOnly)) {
-                children.append(w);
-            }
+            if (QObject *o = widget()->findChild<QObject *>(QLatin1String(part.control),
+                                                            Qt::FindDirectChildrenOnly))
+                children.append(o);
         }
         return children;
     }
@@ -69,12 +232,23 @@ class AccessibleMessage : public QAccessibleWidget {
     }
 };
 
+bool isForm(const QObject *object) {
+    return object && object->inherits("lemvaro::Form1");
+}
+
 QAccessibleInterface *formFactory(const QString &className, QObject *object) {
-    if (!object || !object->isWidgetType())
+    if (!object)
         return nullptr;
+    if (!object->isWidgetType()) {
+        if (object->objectName() == QLatin1String(access::kBoard) && isForm(object->parent()))
+            return new AccessibleBoard(object);
+        return nullptr;
+    }
     auto *w = static_cast<QWidget *>(object);
     if (className == QLatin1String("lemvaro::Form1"))
         return new AccessibleForm(w);
+    if (className == QLatin1String("lemvaro::TileLabel"))
+        return new AccessibleTile(static_cast<TileLabel *>(w));
     if (className == QLatin1String("QLabel") &&
         access::roleOf(object->objectName().toLatin1().constData()) == access::Role::Announcement)
         return new AccessibleMessage(static_cast<QLabel *>(w));

@@ -26,9 +26,6 @@ class TileLabel : public QLabel {
     // A mouse event (or the toolkit's mouse event for a finger or a pen) as the middle takes it.
     static pointer::PointerEvent describe(const QMouseEvent &event, pointer::Kind kind);
 
-    // Makes tiles known to screen readers as buttons that can be pressed; call once.
-    static void installAccessibility();
-
   signals:
     void pressed();
 
