@@ -130,7 +130,6 @@ void Form1::createControls() {
     Command1 = findChild<QPushButton *>(QString::fromLatin1(layout::kStartButton.name));
     jikan = findChild<QLabel *>(QString::fromLatin1(layout::kClock.name));
     Label2 = findChild<QLabel *>(QString::fromLatin1(layout::kMessage.name));
-    Label1 = findChild<QLabel *>(QString::fromLatin1(layout::kCredit.name));
     Command1->setFocusPolicy(Qt::StrongFocus);
     Command1->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);

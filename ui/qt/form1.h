@@ -86,7 +86,6 @@ class Form1 : public QWidget, private Screen {
     QPushButton *Command1 = nullptr;            // "start"; the only control that takes the keyboard
     QLabel *jikan = nullptr;                    // the clock, "mm:ss"
     QLabel *Label2 = nullptr;                   // "Congratulations!"
-    QLabel *Label1 = nullptr;                   // the credit line
     std::array<QPixmap, kCellCount> abc;        // picture v for cell value v, never shown itself
     std::array<TileLabel *, kCellCount> tile{}; // tile k shows cell k
     qreal m_picturesRatio = 0;                  // the device pixel ratio abc is drawn for

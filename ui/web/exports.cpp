@@ -20,21 +20,21 @@ lemvaro::Form1 &theForm() {
 
 extern "C" {
 
-// The viewport: its size in CSS pixels, its device pixel ratio, and 1 when the primary
+// The viewport: its size in CSS pixels, its device pixel ratio, and whether the primary
 // pointer is a finger. First called before Form_Load.
-EMSCRIPTEN_KEEPALIVE void Form_Resize(double width, double height, double ratio, int coarse) {
-    theForm().Form_Resize(width, height, ratio, coarse != 0);
+EMSCRIPTEN_KEEPALIVE void Form_Resize(double width, double height, double ratio, bool coarse) {
+    theForm().Form_Resize(width, height, ratio, coarse);
 }
 
 EMSCRIPTEN_KEEPALIVE void Form_Load() {
     theForm().Form_Load();
 }
 
-// A pointer's event on tile Index: its type, button, buttons and pointerType. Returns 1 when
-// the page is to prevent its default action.
-EMSCRIPTEN_KEEPALIVE int tile_MouseDown(int Index, const char *type, int button, int buttons,
-                                        const char *pointerType) {
-    return form->tile_MouseDown(Index, type, button, buttons, pointerType) ? 1 : 0;
+// A pointer's event on tile Index: its type, button, buttons and pointerType. True when the
+// page is to prevent its default action.
+EMSCRIPTEN_KEEPALIVE bool tile_MouseDown(int Index, const char *type, int button, int buttons,
+                                         const char *pointerType) {
+    return form->tile_MouseDown(Index, type, button, buttons, pointerType);
 }
 
 EMSCRIPTEN_KEEPALIVE void Command1_Click(double now) {
@@ -42,18 +42,16 @@ EMSCRIPTEN_KEEPALIVE void Command1_Click(double now) {
 }
 
 // A keydown: the event's key and code (UTF-8) and keyCode, its modifier flags (AltGraph from
-// its modifier state), repeat and isComposing flags, and the time. Returns 1 when the page is
-// to prevent the key's default action.
-EMSCRIPTEN_KEEPALIVE int Command1_KeyDown(const char *key, const char *code, int keyCode, int shift,
-                                          int control, int alt, int meta, int altGraph, int repeat,
-                                          int composing, double now) {
+// its modifier state), repeat and isComposing flags, and the time. True when the page is to
+// prevent the key's default action.
+EMSCRIPTEN_KEEPALIVE bool Command1_KeyDown(const char *key, const char *code, int keyCode,
+                                           bool shift, bool control, bool alt, bool meta,
+                                           bool altGraph, bool repeat, bool composing, double now) {
     using namespace lemvaro::keys;
     const unsigned modifiers = (shift ? kShift : 0u) | (control ? kControl : 0u) |
                                (alt ? kAlt : 0u) | (meta ? kMeta : 0u) |
                                (altGraph ? kAltGraph : 0u);
-    return form->Command1_KeyDown(key, code, keyCode, modifiers, repeat != 0, composing != 0, now)
-               ? 1
-               : 0;
+    return form->Command1_KeyDown(key, code, keyCode, modifiers, repeat, composing, now);
 }
 
 EMSCRIPTEN_KEEPALIVE void Timer1_Timer(double now) {
@@ -70,9 +68,9 @@ EMSCRIPTEN_KEEPALIVE void fontsChanged() {
     form->fontsChanged();
 }
 
-// 1 while a game is running: leaving the page would lose it.
-EMSCRIPTEN_KEEPALIVE int gameRunning() {
-    return form && form->gameRunning() ? 1 : 0;
+// True while a game is running: leaving the page would lose it.
+EMSCRIPTEN_KEEPALIVE bool gameRunning() {
+    return form && form->gameRunning();
 }
 
 } // extern "C"

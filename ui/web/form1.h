@@ -62,9 +62,9 @@ class Form1 final : public Screen {
     web::Panel m_panel;
     double m_picturesDrawnFor = 0; // the ratio the page's pictures are drawn for; 0 none
     bool m_loaded = false;
-    std::array<int, 28> m_picture{};  // the picture each tile shows
-    std::array<bool, 28> m_visible{}; // whether each tile is shown
-    std::vector<std::uint8_t> m_rgba; // a picture in a canvas's byte order, for the page
+    std::array<int, kCellCount> m_picture{};  // the picture each tile shows
+    std::array<bool, kCellCount> m_visible{}; // whether each tile is shown
+    std::vector<std::uint8_t> m_rgba;         // a picture in a canvas's byte order, for the page
 };
 
 } // namespace lemvaro
