@@ -9,17 +9,28 @@
 
 namespace lemvaro::web {
 
-KeyboardMap::KeyboardMap(std::string_view entries) : m_layout(layoutOfMap(entries)) {
+namespace {
+
+// Calls each(code, key) for every "code<TAB>key" line of the browser's layout map; a line
+// without a tab is no entry.
+template <typename Each> void forEachEntry(std::string_view entries, Each each) {
     while (!entries.empty()) {
         const std::size_t end = entries.find('\n');
         const std::string_view line = entries.substr(0, end);
         entries = end == std::string_view::npos ? std::string_view() : entries.substr(end + 1);
         const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            continue;
-        if (const char32_t c = keys::characterOfKeyName(line.substr(tab + 1)))
-            m_keys.emplace_back(std::string(line.substr(0, tab)), c);
+        if (tab != std::string_view::npos)
+            each(line.substr(0, tab), line.substr(tab + 1));
     }
+}
+
+} // namespace
+
+KeyboardMap::KeyboardMap(std::string_view entries) : m_layout(layoutOfMap(entries)) {
+    forEachEntry(entries, [this](std::string_view code, std::string_view key) {
+        if (const char32_t c = keys::characterOfKeyName(key))
+            m_keys.emplace_back(std::string(code), c);
+    });
 }
 
 char32_t KeyboardMap::typed(std::string_view code) const {
@@ -83,20 +94,14 @@ pointer::PointerEvent pointerEventOf(std::string_view type, int button, int butt
 keys::Layout layoutOfMap(std::string_view entries) {
     std::array<char32_t, 26> typed{};
     std::array<bool, 26> seen{};
-    while (!entries.empty()) {
-        const std::size_t end = entries.find('\n');
-        const std::string_view line = entries.substr(0, end);
-        entries = end == std::string_view::npos ? std::string_view() : entries.substr(end + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            continue;
-        const int letter = keys::usLetterOfCode(line.substr(0, tab));
+    forEachEntry(entries, [&](std::string_view code, std::string_view key) {
+        const int letter = keys::usLetterOfCode(code);
         if (letter == keys::kNoLetter)
-            continue;
+            return;
         const auto i = static_cast<std::size_t>(letter - 'A');
-        typed[i] = keys::characterOfKeyName(line.substr(tab + 1));
+        typed[i] = keys::characterOfKeyName(key);
         seen[i] = true;
-    }
+    });
     const bool whole = std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
     return whole && keys::layoutOf(typed) == keys::Layout::Other ? keys::Layout::Other
                                                                  : keys::Layout::Unknown;
