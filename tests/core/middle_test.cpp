@@ -94,6 +94,26 @@ TEST_F(MiddleTest, APressDrawsOnlyTheTilesThatChanged) {
     EXPECT_TRUE(screen.calls.empty());
 }
 
+TEST_F(MiddleTest, APointerPressesOnItsPressOrAnActivationAlone) {
+    using pointer::Kind;
+    const struct {
+        Kind kind;
+        bool presses;
+    } cases[] = {{Kind::Press, true},
+                 {Kind::DoublePress, true},
+                 {Kind::Release, false},
+                 {Kind::Derived, false},
+                 {Kind::Activate, true}};
+    for (const auto &c : cases) {
+        screen.calls.clear();
+        // Z beside the slab: a press makes it jump right, and a second press back.
+        EXPECT_TRUE(middle.tile_MouseDown(25, {c.kind, pointer::Button::Left}));
+        EXPECT_EQ(screen.count("tile 27=Z"), c.presses ? 1 : 0) << static_cast<int>(c.kind);
+        if (c.presses)
+            middle.tile_MouseDown(27);
+    }
+}
+
 TEST_F(MiddleTest, AStartShowsEachTileWithItsNewPictureNeverAStaleOne) {
     Middle shuffling(screen, std::make_unique<test::ScriptedRandom>(std::deque<float>{
                                  test::drawFor(25), test::drawFor(24), test::drawFor(17)}));

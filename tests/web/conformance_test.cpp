@@ -136,8 +136,12 @@ TEST_F(PageConformanceTest, PointerActions) {
                                                                            : "mouse";
                 // The page prevents the default action of every event on a tile: no focus
                 // leaves "start", no menu opens, no side button moves through the history.
+                // A pointer's own events carry no count; the mouse and click events it makes
+                // count its presses, at least 1.
+                const int detail = std::string_view(type).starts_with("pointer") ? 0 : 1;
                 EXPECT_TRUE(middle->tile_MouseDown(
-                    kPointerTile, pointerEventOf(type, numberOf(button), buttons, pointerType)))
+                    kPointerTile,
+                    pointerEventOf(type, numberOf(button), buttons, detail, pointerType)))
                     << name << ", " << type;
             };
             for (int i = 0; i < action.stepCount; ++i) {

@@ -122,27 +122,30 @@ TEST(PageEventsTest, PointerEventsByTypeButtonAndPointer) {
     using pointer::Kind;
     struct {
         const char *type;
-        int button, buttons;
+        int button, buttons, detail;
         const char *pointerType;
         Kind kind;
         Button as;
     } const cases[] = {
-        {"pointerdown", 0, 1, "mouse", Kind::Press, Button::Left},
-        {"pointerdown", 3, 8, "mouse", Kind::Press, Button::Back},
-        {"pointerdown", 0, 1, "touch", Kind::Press, Button::Touch},
-        {"pointerdown", 0, 1, "pen", Kind::Press, Button::Pen},
-        {"pointermove", 2, 3, "mouse", Kind::Press, Button::Right},    // a chord's press
-        {"pointermove", 1, 1, "mouse", Kind::Release, Button::Middle}, // and its release
-        {"pointerup", 4, 0, "mouse", Kind::Release, Button::Forward},
-        {"mousedown", 0, 1, "mouse", Kind::Derived, Button::Left},
-        {"auxclick", 3, 0, "mouse", Kind::Derived, Button::Back},
-        {"dblclick", 0, 0, "mouse", Kind::Derived, Button::Left},
-        {"pointerdown", 5, 32, "pen", Kind::Press, Button::Pen}, // the eraser
-        {"pointerdown", 7, 0, "mouse", Kind::Press, Button::Other},
+        {"pointerdown", 0, 1, 0, "mouse", Kind::Press, Button::Left},
+        {"pointerdown", 3, 8, 0, "mouse", Kind::Press, Button::Back},
+        {"pointerdown", 0, 1, 0, "touch", Kind::Press, Button::Touch},
+        {"pointerdown", 0, 1, 0, "pen", Kind::Press, Button::Pen},
+        {"pointermove", 2, 3, 0, "mouse", Kind::Press, Button::Right},    // a chord's press
+        {"pointermove", 1, 1, 0, "mouse", Kind::Release, Button::Middle}, // and its release
+        {"pointerup", 4, 0, 0, "mouse", Kind::Release, Button::Forward},
+        {"mousedown", 0, 1, 1, "mouse", Kind::Derived, Button::Left},
+        {"click", 0, 0, 1, "mouse", Kind::Derived, Button::Left},
+        {"click", 0, 0, 1, "touch", Kind::Derived, Button::Touch}, // a tap's click
+        {"click", 0, 0, 0, "mouse", Kind::Activate, Button::Left}, // a screen reader's press
+        {"auxclick", 3, 0, 1, "mouse", Kind::Derived, Button::Back},
+        {"dblclick", 0, 0, 2, "mouse", Kind::Derived, Button::Left},
+        {"pointerdown", 5, 32, 0, "pen", Kind::Press, Button::Pen}, // the eraser
+        {"pointerdown", 7, 0, 0, "mouse", Kind::Press, Button::Other},
     };
     for (const auto &c : cases) {
         const pointer::PointerEvent event =
-            pointerEventOf(c.type, c.button, c.buttons, c.pointerType);
+            pointerEventOf(c.type, c.button, c.buttons, c.detail, c.pointerType);
         EXPECT_EQ(event.kind, c.kind) << c.type << " " << c.button;
         EXPECT_EQ(event.button, c.as) << c.type << " " << c.button;
     }

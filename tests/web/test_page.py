@@ -500,6 +500,13 @@ class PageAt1xTest(PageTest):
         self.fence(board, "a press outside the tiles")
         self.assertEqual(self.js("return document.activeElement.id"), "Command1")
 
+    def test_a_tile_activated_with_no_pointer_is_pressed(self):
+        # A screen reader's press action or voice control clicks a tile with no pointer
+        # event before it (a click that counts no press).
+        self.js("document.querySelectorAll('#Form1 .tile')[25].click()")
+        wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
+        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+
     def test_a_side_button_presses_its_tile_and_the_page_stays(self):
         if self.limited("devtools"):
             return

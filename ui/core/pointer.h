@@ -6,10 +6,11 @@
 //
 // Any button presses, as does a finger or a pen: the side buttons too, and each button of a
 // chord. A double click is two presses: the platform's report of the second press as a
-// double click presses like any other. What a platform makes of a press afterwards (its
-// release, a click, a double click, a context menu, a browser's mouse events after its pointer
-// events) presses nothing. Every event on a tile is the game's alone: no focus leaves "start",
-// no menu opens, a side button never moves a browser through its history.
+// double click presses like any other. A tile activated with no pointer press before it (a
+// screen reader's press action, voice control) is pressed too. What a platform makes of a press
+// afterwards (its release, a click, a double click, a context menu, a browser's mouse events after
+// its pointer events) presses nothing. Every event on a tile is the game's alone: no focus leaves
+// "start", no menu opens, a side button never moves a browser through its history.
 
 namespace lemvaro::pointer {
 
@@ -19,7 +20,8 @@ enum class Kind {
     Press,       // a button goes down, a finger or a pen touches
     DoublePress, // a press that the platform reports as the second of a double click
     Release,
-    Derived, // made of a press already told: a click, a double click, a context menu
+    Derived,  // made of a press already told: a click, a double click, a context menu
+    Activate, // a click with no pointer press behind it: a screen reader's or voice control's
 };
 
 struct PointerEvent {

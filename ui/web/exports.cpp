@@ -30,11 +30,11 @@ EMSCRIPTEN_KEEPALIVE void Form_Load() {
     theForm().Form_Load();
 }
 
-// A pointer's event on tile Index: its type, button, buttons and pointerType. True when the
-// page is to prevent its default action.
+// A pointer's event on tile Index: its type, button, buttons, detail and pointerType. True when
+// the page is to prevent its default action.
 EMSCRIPTEN_KEEPALIVE bool tile_MouseDown(int Index, const char *type, int button, int buttons,
-                                         const char *pointerType) {
-    return form->tile_MouseDown(Index, type, button, buttons, pointerType);
+                                         int detail, const char *pointerType) {
+    return form->tile_MouseDown(Index, type, button, buttons, detail, pointerType);
 }
 
 EMSCRIPTEN_KEEPALIVE void Command1_Click(double now) {

@@ -85,9 +85,10 @@ void Form1::drawPictures() {
     m_picturesDrawnFor = m_panel.pictureRatio;
 }
 
-bool Form1::tile_MouseDown(int Index, std::string_view type, int button, int buttons,
+bool Form1::tile_MouseDown(int Index, std::string_view type, int button, int buttons, int detail,
                            std::string_view pointerType) {
-    return m_middle.tile_MouseDown(Index, web::pointerEventOf(type, button, buttons, pointerType));
+    return m_middle.tile_MouseDown(Index,
+                                   web::pointerEventOf(type, button, buttons, detail, pointerType));
 }
 
 void Form1::Command1_Click(double now) {

@@ -29,7 +29,7 @@ class Form1 final : public Screen {
     void Form_Resize(double width, double height, double ratio, bool coarse);
     // A pointer's event on tile Index (web::pointerEventOf). True: its default action is to
     // be prevented.
-    bool tile_MouseDown(int Index, std::string_view type, int button, int buttons,
+    bool tile_MouseDown(int Index, std::string_view type, int button, int buttons, int detail,
                         std::string_view pointerType);
     void Command1_Click(double now);
     // `key`, `code` and `keyCode` are the KeyboardEvent's own. True: the browser's own handling

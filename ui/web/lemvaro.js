@@ -125,8 +125,10 @@ tile.forEach((t, k) => pointerEvents.forEach((type) => t.addEventListener(type, 
         return;
     if (type === 'pointerdown')
         wakeAudio();
-    if (core.ccall('tile_MouseDown', 'number', ['number', 'string', 'number', 'number', 'string'],
-                   [k, type, event.button, event.buttons, event.pointerType ?? 'mouse']))
+    if (core.ccall('tile_MouseDown', 'number',
+                   ['number', 'string', 'number', 'number', 'number', 'string'],
+                   [k, type, event.button, event.buttons, event.detail,
+                    event.pointerType ?? 'mouse']))
         event.preventDefault();
 })));
 // A press anywhere but on "start" leaves the focus where it is; no long-press menu.
@@ -147,6 +149,9 @@ Command1.addEventListener('blur', () => setTimeout(() => {
         Command1.focus({ preventScroll: true });
 }));
 addEventListener('focus', readLayout);
+// The release of a key the core took is the page's too: Firefox clicks a focused button on
+// Space's release even when its press was taken, which would start a second game.
+const taken = new Set(); // the codes of keys the core took, until they are let go
 document.addEventListener('keydown', (event) => {
     wakeAudio();
     const consumed = core.ccall('Command1_KeyDown', 'number',
@@ -155,7 +160,13 @@ document.addEventListener('keydown', (event) => {
         [event.key, event.code, event.keyCode, event.shiftKey, event.ctrlKey, event.altKey,
          event.metaKey, event.getModifierState('AltGraph'), event.repeat, event.isComposing,
          performance.now()]);
-    if (consumed)
+    if (consumed) {
+        event.preventDefault();
+        taken.add(event.code);
+    }
+});
+document.addEventListener('keyup', (event) => {
+    if (taken.delete(event.code))
         event.preventDefault();
 });
 // Leaving or reloading the page asks first while a game is running.

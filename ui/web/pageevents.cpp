@@ -66,7 +66,7 @@ keys::KeyEvent keyEventOf(std::string_view key, std::string_view code, int keyCo
     return event;
 }
 
-pointer::PointerEvent pointerEventOf(std::string_view type, int button, int buttons,
+pointer::PointerEvent pointerEventOf(std::string_view type, int button, int buttons, int detail,
                                      std::string_view pointerType) {
     using pointer::Kind;
     pointer::PointerEvent event;
@@ -85,6 +85,10 @@ pointer::PointerEvent pointerEventOf(std::string_view type, int button, int butt
         event.kind = (buttons & bit) ? Kind::Press : Kind::Release;
     } else if (type == "pointerup") {
         event.kind = Kind::Release;
+    } else if (type == "click" && detail == 0) {
+        // A click that no pointer made (its count of presses is 0): the tile's activation
+        // by a screen reader or voice control, which sends no pointer events before it.
+        event.kind = Kind::Activate;
     } else {
         event.kind = Kind::Derived;
     }

@@ -43,9 +43,10 @@ keys::KeyEvent keyEventOf(std::string_view key, std::string_view code, int keyCo
 
 // A pointer's event on a tile as the middle takes it, from the event's type ("pointerdown",
 // "pointerup", a chord's "pointermove", or the mouse and click events that follow: "mousedown",
-// "mouseup", "click", "auxclick", "dblclick", "contextmenu"), its button and buttons, and its
-// pointerType ("mouse", "touch", "pen").
-pointer::PointerEvent pointerEventOf(std::string_view type, int button, int buttons,
+// "mouseup", "click", "auxclick", "dblclick", "contextmenu"), its button and buttons, its detail
+// (UIEvent.detail: the count of presses a click or a press is, 0 for a click no pointer made)
+// and its pointerType ("mouse", "touch", "pen").
+pointer::PointerEvent pointerEventOf(std::string_view type, int button, int buttons, int detail,
                                      std::string_view pointerType);
 
 // The layout from the browser's layout map, as lines of "code<TAB>key": Other where it says
