@@ -616,6 +616,8 @@ class PageAt1xTest(PageTest):
         # A page that could not run for a while (frozen, as a browser freezes a page in the
         # background) shows every second that fell due with its next tick; a clock that
         # counted the timer's events would be seconds behind.
+        if self.limited("devtools"):
+            return
         shown = self.clock()
         self.browser.cdp("Page.setWebLifecycleState", state="frozen")
         try:
