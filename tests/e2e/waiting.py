@@ -19,7 +19,7 @@ def wait_for(condition, what, timeout=10.0, before_each=None):
         if result:
             return result
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
+            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}")
         time.sleep(POLL)
 
 

@@ -77,7 +77,9 @@ class OrcaPageTest(OrcaSession, unittest.TestCase):
         key(x.d, LETTER_KEYCODES["T"])
         heard = [f"{tile_name(v)} push button clickable." for v in board]
         wait_for(lambda: self.in_order(["table with 4 rows 7 columns", "row 1.", heard[0]],
-                                       since), "Orca to say the table and its first cell")
+                                       since),
+                 lambda: f"Orca to say the table and its first cell; it said "
+                         f"{self.log.spoken()[since:]!r}")
         key(x.d, DOWN)
         wait_for(lambda: self.in_order(heard[7:14], since), "Orca to say the board's second row")
         since = len(self.log.spoken())

@@ -17,7 +17,8 @@ namespace lemvaro {
 
 namespace {
 
-// X resizes asked in a row before giving in to a window manager that keeps refusing them.
+// X resizes asked in a row before giving in to a window manager that keeps answering them with
+// the same other size.
 constexpr int kXAsksAtMost = 3;
 // How long the first show waits for a window manager that was asked about its frame and has
 // not answered; the window is centred again when it does.
@@ -154,6 +155,10 @@ void Placement::configured(QSize size) {
     // The toolkit hands a new size on to the window later than it reads it; a size the window
     // manager gives while a resize of ours is on its way can be lost there, and the X window
     // stay larger than the widget believes. Checked against the X window itself.
+    // The asks are counted per size the window manager gives: a new one (it let go of a state,
+    // or imposed another) is worth asking about again.
+    if (size != m_xSize)
+        m_xAsks = 0;
     m_xSize = size;
     if (m_xSize == devicePixels(m_size, m_window->devicePixelRatioF())) {
         m_xAsks = 0;

@@ -61,7 +61,7 @@ class Placement : public QObject {
     std::function<void()> m_heldShow;       // the first show, waiting for the frame
     QSize m_xSize;                          // the X window's size in its last ConfigureNotify
     bool m_xCheckPending = false;           // keepNormal queued for that size
-    int m_xAsks = 0;                        // X resizes asked in a row without the size coming back
+    int m_xAsks = 0;                        // X resizes asked since the X window got m_xSize
     std::optional<place::Margins> m_placed; // the frame the window was last centred for
 };
 

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 
+#include <utility>
+
 namespace lemvaro {
 
 TileLabel::TileLabel(QWidget *parent) : QLabel(parent) {
@@ -34,26 +36,15 @@ pointer::PointerEvent TileLabel::describe(const QMouseEvent &event, pointer::Kin
     default:
         break;
     }
-    switch (event.button()) {
-    case Qt::LeftButton:
-        described.button = pointer::Button::Left;
-        break;
-    case Qt::MiddleButton:
-        described.button = pointer::Button::Middle;
-        break;
-    case Qt::RightButton:
-        described.button = pointer::Button::Right;
-        break;
-    case Qt::BackButton:
-        described.button = pointer::Button::Back;
-        break;
-    case Qt::ForwardButton:
-        described.button = pointer::Button::Forward;
-        break;
-    default:
-        described.button = pointer::Button::Other;
-        break;
-    }
+    static constexpr std::pair<Qt::MouseButton, pointer::Button> kButtons[] = {
+        {Qt::LeftButton, pointer::Button::Left},       {Qt::MiddleButton, pointer::Button::Middle},
+        {Qt::RightButton, pointer::Button::Right},     {Qt::BackButton, pointer::Button::Back},
+        {Qt::ForwardButton, pointer::Button::Forward},
+    };
+    described.button = pointer::Button::Other;
+    for (const auto &[qt, button] : kButtons)
+        if (event.button() == qt)
+            described.button = button;
     return described;
 }
 

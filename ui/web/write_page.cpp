@@ -116,10 +116,10 @@ std::string boardTable() {
     using namespace lemvaro::access;
     std::string html =
         "<div id=\"tiles\" role=\"table\" aria-label=\"" + std::string(kBoard) + "\" hidden>\n";
-    for (int row = 0; row < lemvaro::kRows; ++row) {
+    for (int row = 0; row < kTableRows; ++row) {
         html += "<div role=\"row\">";
-        for (int column = 0; column < lemvaro::kColumns; ++column) {
-            const std::string k = std::to_string(row * lemvaro::kColumns + column);
+        for (int column = 0; column < kTableColumns; ++column) {
+            const std::string k = std::to_string(cellAt(row, column));
             html += "<div role=\"cell\"><div id=\"tile" + k +
                     "\" class=\"tile\" role=\"button\"></div></div>";
         }
