@@ -35,11 +35,12 @@ LogLevel 1
 
 class OrcaLog:
     """Orca's debug log, read as Orca writes it: what it said (its SPEECH OUTPUT lines, phrase
-    by phrase) and how many object events it has queued and taken from its queue."""
+    by phrase), how many object events it has queued and taken from its queue, and how many
+    name changes it has received (each makes it forget the name it had)."""
 
     def __init__(self, fd):
         self.phrases = []
-        self.queued = self.dequeued = 0
+        self.queued = self.dequeued = self.renamed = 0
         self._lock = threading.Lock()
         threading.Thread(target=self._read, args=(fd,), daemon=True).start()
 
@@ -65,10 +66,16 @@ class OrcaLog:
             self.queued += 1
         elif "EVENT MANAGER: Dequeued " in line:
             self.dequeued += 1
+        elif "EVENT MANAGER: object:property-change:accessible-name for " in line:
+            self.renamed += 1
 
     def spoken(self):
         with self._lock:
             return list(self.phrases)
+
+    def renames(self):
+        with self._lock:
+            return self.renamed
 
     def idle(self):
         """Whether every object event Orca queued has been taken up."""

@@ -65,9 +65,15 @@ class OrcaPageTest(OrcaSession, unittest.TestCase):
         # the page (its focus mode).
         wait_for(lambda: self.said("start push button") and self.said("Focus mode"),
                  "Orca to name the button and take its focus mode", 30)
+        renames = self.log.renames()
         self.say_and_wait(SPACE, "space ")
         board = wait_for(lambda: (lambda b: b if None not in b and b != SOLVED else None)(
             js(BOARD)), "a shuffled board")
+        # Orca reads a name it has not heard changed as it was: the tiles' new names are in
+        # its hands once it has received a change for each renamed tile and taken it up.
+        renamed = sum(tile_name(v) != tile_name(k) for k, v in enumerate(board))
+        wait_for(lambda: self.log.renames() - renames >= renamed and self.log.idle(),
+                 "Orca to hear the shuffled tiles' names", 20)
         # The board heard as a table of rows in Orca's browse mode (Insert+A), as a player
         # reads it: T goes to the table and says its first cell, Down reads the next row.
         # Insert+A again hands the keys back to the game.
