@@ -258,13 +258,20 @@ class Chromium(Browser):
             self.profile.cleanup()
 
 
+def webdriver_limits(protocol):
+    """What an engine driven over `protocol` alone (no DevTools) cannot do."""
+    return {
+        "devtools": "no DevTools protocol (installability, gestures, scripts off)",
+        "layouts": f"{protocol} sends a key by its value, with the code of a US keyboard",
+        "repeat": f"{protocol} has no auto-repeated key",
+    }
+
+
 class Firefox(Browser):
     """Firefox ESR, headless, through firefox/drive.mjs (puppeteer-core over WebDriver BiDi)."""
     engine = "Firefox"
     limits = {
-        "devtools": "no DevTools protocol (installability, gestures, scripts off)",
-        "layouts": "WebDriver BiDi sends a key by its value, with the code of a US keyboard",
-        "repeat": "WebDriver BiDi has no auto-repeated key",
+        **webdriver_limits("WebDriver BiDi"),
         "touch": "headless Firefox on a desktop makes no touch events of WebDriver's touches",
         "mobile": "WebDriver BiDi emulates no phone (coarse pointer, touch screen)",
     }
@@ -357,9 +364,7 @@ class WebKit(Browser):
     """WebKitGTK's MiniBrowser through WebKitWebDriver (Selenium), on an Xvfb of its own."""
     engine = "WebKit"
     limits = {
-        "devtools": "no DevTools protocol (installability, gestures, scripts off)",
-        "layouts": "WebDriver sends a key by its value, with the code of a US keyboard",
-        "repeat": "WebDriver has no auto-repeated key",
+        **webdriver_limits("WebDriver"),
         "touch": "WebKitGTK's WebDriver makes no touch events",
         "mobile": "WebKitGTK's WebDriver emulates no phone (coarse pointer, touch screen)",
         "ratio": "WebKitGTK's WebDriver sets no device pixel ratio (the X screen's is 1)",
