@@ -26,6 +26,20 @@ QObject *boardObject(const QWidget *form) {
     return form->findChild<QObject *>(QLatin1String(access::kBoard), Qt::FindDirectChildrenOnly);
 }
 
+// The interface of the index-th of `objects`, or null past either end.
+template <typename T> QAccessibleInterface *interfaceAt(const QList<T *> &objects, int index) {
+    if (index < 0 || index >= objects.size())
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(objects[index]);
+}
+
+// Where `child`'s object stands among `objects`, or -1.
+template <typename T> int indexAmong(const QList<T *> &objects, const QAccessibleInterface *child) {
+    if (!child || !child->object())
+        return -1;
+    return static_cast<int>(objects.indexOf(static_cast<T *>(child->object())));
+}
+
 // The board: a table of rows of cells (accessibility.h), each cell a tile. It has no widget
 // of its own: the window holds the tiles, and the board is where a screen reader finds them.
 class AccessibleBoard : public QAccessibleObject, public QAccessibleTableInterface {
@@ -42,16 +56,9 @@ class AccessibleBoard : public QAccessibleObject, public QAccessibleTableInterfa
         return QAccessible::queryAccessibleInterface(form());
     }
     int childCount() const override { return static_cast<int>(tiles().size()); }
-    QAccessibleInterface *child(int index) const override {
-        const QList<TileLabel *> all = tiles();
-        if (index < 0 || index >= all.size())
-            return nullptr;
-        return QAccessible::queryAccessibleInterface(all[index]);
-    }
+    QAccessibleInterface *child(int index) const override { return interfaceAt(tiles(), index); }
     int indexOfChild(const QAccessibleInterface *child) const override {
-        if (!child || !child->object())
-            return -1;
-        return static_cast<int>(tiles().indexOf(static_cast<TileLabel *>(child->object())));
+        return indexAmong(tiles(), child);
     }
     QAccessibleInterface *childAt(int x, int y) const override {
         for (int i = 0; i < childCount(); ++i) {
@@ -194,16 +201,11 @@ class AccessibleForm : public QAccessibleWidget {
     int childCount() const override { return static_cast<int>(readingOrder().size()); }
 
     QAccessibleInterface *child(int index) const override {
-        const QList<QObject *> children = readingOrder();
-        if (index < 0 || index >= children.size())
-            return nullptr;
-        return QAccessible::queryAccessibleInterface(children[index]);
+        return interfaceAt(readingOrder(), index);
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override {
-        if (!child || !child->object())
-            return -1;
-        return static_cast<int>(readingOrder().indexOf(child->object()));
+        return indexAmong(readingOrder(), child);
     }
 
   private:
