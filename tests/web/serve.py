@@ -11,8 +11,8 @@ broken host. Where RULES holds a file of the same name as the one asked for, or 
 `faults` (JSON, {path: rule}) names the path asked for, the request is held for as long as
 the rule says "hold"; answered with the status it names instead ("404", "503") while it says
 one; not answered at all, its connection closed, while it says "drop" (as when the network
-goes in the middle of a load); answered with one byte of the file changed for "altered", and
-8 s late for "slow". The server also appends the path of each request to RULES/requests, and
+goes in the middle of a load); and answered with one byte of the file changed for "altered".
+The server also appends the path of each request to RULES/requests, and
 marks every answer "Cache-Control: no-cache", so that each load asks it again.
 """
 import functools
@@ -65,8 +65,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if rule and rule.isdigit():
             self.send_error(int(rule))
             return None
-        if rule == "slow":
-            time.sleep(8)
         answer = super().send_head()
         if rule == "altered" and answer:
             body = bytearray(answer.read())

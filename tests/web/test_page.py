@@ -188,7 +188,15 @@ class PageTest(unittest.TestCase):
 
     def wait_for_the_page(self):
         wait_for(lambda: self.js("return performance.getEntriesByName('lemvaro-board')"
-                                 ".length") == 1, "the board to be drawn")
+                                 ".length") == 1,
+                 lambda: "the board to be drawn; the page at " + repr(self.js(
+                     "return [location.href, document.title, document.readyState,"
+                     " document.getElementById('failure')?.textContent,"
+                     " !!navigator.serviceWorker?.controller,"
+                     " performance.getEntriesByType('resource').map((e) =>"
+                     "   [e.name.split('/').pop(), Math.round(e.startTime), Math.round(e.responseEnd)]),"
+                     " await Promise.race([new Promise((r) => requestAnimationFrame(() => r('frame'))),"
+                     "   new Promise((r) => setTimeout(() => r('no frame'), 1000))])]")))
         self.place_panel()
 
     def place_panel(self):
@@ -1108,7 +1116,7 @@ class PageOnASharedHostTest(PageTest):
             ("lemvaro.js", "altered"),
             ("", "500"),  # the page itself
             ("", "drop"),
-            ("", "slow"),  # later than the worker waits for it
+            ("", "hold"),  # held past the worker's wait for it, until the next case
         )
         for name, fault in cases:
             with self.subTest(file=name or "the page", fault=fault):
