@@ -32,6 +32,9 @@ from selenium.webdriver.common.keys import Keys
 HERE = os.path.dirname(os.path.abspath(__file__))
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from waiting import wait_for  # noqa: E402
+
 import trio
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -113,6 +116,13 @@ class Browser:
         # Further folders, each on a port of its own (the benchmark's bare page).
         self.extra = [Server(s, rules) for s in extra_sites]
         self.init_scripts = []
+
+    def answers(self):
+        """Whether the engine still runs a script in the page."""
+        try:
+            return self.js("return 1") == 1
+        except Exception:
+            return False
 
     def can_type(self, key, code):
         """Whether the automation can send a key with this value and code."""
@@ -427,10 +437,25 @@ class WebKit(Browser):
         self.init_scripts.append(source)
 
     def set_viewport(self, width, height, ratio, mobile):
-        """The window sized so that its viewport is width x height."""
-        self.driver.set_window_size(width, height)
-        inner = self.js("return [innerWidth, innerHeight]")
-        self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+        """The window sized so that its viewport is width x height: larger by what its frame
+        takes, the difference between the window and its viewport as they stand. WebKit
+        applies a size in its own time, so the viewport is waited for; one read while an
+        earlier size was still on its way gives a wrong frame, and the next try mends it."""
+        want = [width, height]
+        viewport = lambda: self.js("return [innerWidth, innerHeight]")  # noqa: E731
+        for _ in range(3):
+            inner = viewport()
+            if inner == want:
+                return
+            outer = self.driver.get_window_size()
+            self.driver.set_window_size(outer["width"] + width - inner[0],
+                                        outer["height"] + height - inner[1])
+            try:
+                wait_for(lambda: viewport() == want, "the viewport's size", timeout=5)
+                return
+            except AssertionError:
+                pass
+        raise AssertionError(f"the viewport stays {viewport()}, not {want}")
 
     def click(self, x, y, button="left", count=1):
         actions = ActionBuilder(self.driver)

@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 import unittest
 
 from browser import ALT, CTRL, META, SHIFT, Chromium, open_browser
@@ -144,6 +145,46 @@ def rebuild(site, title, wasm=False):
         return re.search(r"const BUILD = '(\w+)'", f.read()).group(1)
 
 
+class HeldResult:
+    """Stands for a test's result while the test runs: what the test reports is held, to be
+    handed on by replay() or dropped where the test runs again."""
+    HELD = ("addError", "addFailure", "addSubTest", "addSuccess", "addSkip",
+            "addExpectedFailure", "addUnexpectedSuccess", "addDuration")
+
+    def __init__(self, result):
+        self._result = result
+        self._calls = []
+        self.failed = False
+
+    def __getattr__(self, name):
+        if name not in self.HELD or not hasattr(self._result, name):
+            return getattr(self._result, name)
+
+        def hold(*args):
+            self._calls.append((name, args))
+            if name in ("addError", "addFailure") or (name == "addSubTest" and args[2]):
+                self.failed = True
+        return hold
+
+    def startTest(self, test):
+        pass  # once, by PageTest.run
+
+    def stopTest(self, test):
+        pass
+
+    def first_error(self):
+        """The first error or failure held, in one line."""
+        for name, args in self._calls:
+            err = args[2] if name == "addSubTest" else args[1] if len(args) > 1 else None
+            if err:
+                return traceback.format_exception_only(err[0], err[1])[-1].strip()
+        return None
+
+    def replay(self):
+        for name, args in self._calls:
+            getattr(self._result, name)(*args)
+
+
 class PageTest(unittest.TestCase):
     ratio = 1  # the device pixel ratio the page opens at
     scripts = ()  # run in the page before its own
@@ -155,6 +196,10 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        cls.open_browser()
+
+    @classmethod
+    def open_browser(cls):
         cls.browser = open_browser(cls.site, rules=cls.rules)
         cls.js = cls.browser.js
         for script in (COUNT_TONES, NOTE_PREVENTED, NOTE_VIOLATIONS) + cls.scripts:
@@ -163,6 +208,31 @@ class PageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
+
+    def run(self, result=None):
+        """Runs the test; where it fails and the engine no longer answers a script (its web
+        process crashed or hung), runs it once more in a new browser, and says so. A fault of
+        the page's own that crashes or hangs the engine does so again, and the test fails."""
+        if result is None:
+            return super().run()
+        result.startTest(self)
+        try:
+            held = HeldResult(result)
+            super().run(held)
+            if held.failed and not self.browser.answers():
+                print(f"\n{self.browser.engine} stopped answering in {self.id()} (its page "
+                      f"crashed or hung; the test met {held.first_error()}): the test runs "
+                      f"again in a new browser", file=sys.stderr)
+                try:
+                    self.browser.close()
+                finally:
+                    type(self).open_browser()
+                held = HeldResult(result)
+                super().run(held)
+            held.replay()
+        finally:
+            result.stopTest(self)
+        return result
 
     def setUp(self):
         if self.mobile and "mobile" in self.browser.limits:
