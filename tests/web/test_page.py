@@ -57,6 +57,20 @@ document.addEventListener('securitypolicyviolation', (event) => {
 """
 # Notes whether the page prevented the default action of the last keydown: a listener on the
 # window hears the event after the page's own, on the document, has.
+# A fault of the test's own, when it asks for one (sessionStorage's 'lemvaro-throw', for one
+# load): the page's first measure of a text throws, as an engine failing the game's code would.
+THROW_WHEN_ASKED = """
+try {
+    if (sessionStorage.getItem('lemvaro-throw')) {
+        sessionStorage.removeItem('lemvaro-throw');
+        const measure = CanvasRenderingContext2D.prototype.measureText;
+        CanvasRenderingContext2D.prototype.measureText = function () {
+            CanvasRenderingContext2D.prototype.measureText = measure;
+            throw new Error('a planted fault');
+        };
+    }
+} catch (e) {}  // no storage (an opaque origin)
+"""
 NOTE_PREVENTED = """
 addEventListener('keydown', (event) => { window.__prevented = event.defaultPrevented; });
 """
@@ -953,6 +967,7 @@ class PageBeforeItsGameTest(PageTest):
     rules: held (a slow connection), missing, refused, or not at all (the network gone)."""
     # (A page left failed, or a rule left behind, would spoil the next test: each test
     # clears its rules.)
+    scripts = (THROW_WHEN_ASKED,)
 
     @classmethod
     def setUpClass(cls):
@@ -1027,17 +1042,23 @@ class PageBeforeItsGameTest(PageTest):
         self.fence(shuffled, "one game started, not two")
         wait_for(lambda: self.clock() != "00:00", "the clock to run", timeout=3)
 
-    def test_a_file_that_fails_to_load_is_said_with_a_way_to_try_again(self):
-        # (the file, how the server answers it): the network gone as the page loads for the
-        # first time (no answer), the game's file missing, the page's script refused.
-        cases = (("lemvaro.wasm", "drop"), ("lemvaro.wasm", "404"), ("lemvaro.js", "403"))
-        for name, how in cases:
+    def test_a_load_that_fails_is_said_with_a_way_to_try_again(self):
+        # (the file, how the server answers it, what the page says): the network gone as the
+        # page loads for the first time (no answer), the game's file missing, the page's script
+        # refused; and every file there but the game's code failing as it starts (an engine's
+        # fault, planted as the first measure of a text throwing).
+        cases = (("lemvaro.wasm", "drop", "lemvaro.wasm"), ("lemvaro.wasm", "404", "lemvaro.wasm"),
+                 ("lemvaro.js", "403", "lemvaro.js"), (None, "throws", "could not be started"))
+        for name, how, said in cases:
             with self.subTest(name=name, how=how):
-                self.rule(name, how)
+                if name:
+                    self.rule(name, how)
+                else:
+                    self.js("sessionStorage.setItem('lemvaro-throw', '1')")
                 self.open_page()
                 wait_for(lambda: self.state()["failure"], "the page to say the load failed")
                 state = self.state()
-                self.assertIn(name, state["failure"])
+                self.assertIn(said, state["failure"])
                 self.assertIn("try again", state["failure"])
                 # No dead board and no dead start: "try again" in its place, with the focus.
                 self.assertEqual({k: state[k] for k in ("tiles", "picture", "start",
@@ -1047,11 +1068,12 @@ class PageBeforeItsGameTest(PageTest):
                                   "ready": False})
                 nodes = self.browser.cdp("Accessibility.getFullAXTree")["nodes"]
                 alert = next(n for n in nodes if n.get("role", {}).get("value") == "alert")
-                self.assertIn(name, "".join(
+                self.assertIn(said, "".join(
                     c.get("name", {}).get("value", "") for c in nodes
                     if c["nodeId"] in alert.get("childIds", [])))
-                self.rule(name, None)
-                # Tried again with the file there: the game.
+                if name:
+                    self.rule(name, None)
+                # Tried again with the file there, or the engine no longer failing: the game.
                 self.click_by_id("retry")
                 self.wait_for_the_page()
                 self.assertEqual(self.board(), SOLVED)

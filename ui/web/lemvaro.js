@@ -104,7 +104,6 @@ function resize() {
 }
 addEventListener('resize', resize);
 coarse.addEventListener('change', resize);
-resize();
 
 // The keyboard layout, where the browser tells it, for the core to judge what a key means;
 // asked again whenever the page comes back, as the player may have switched layouts.
@@ -180,7 +179,16 @@ addEventListener('beforeunload', (event) => {
 // again.
 document.fonts.addEventListener('loadingdone', () => core._fontsChanged());
 
-core._Form_Load();
+// The first placing and the fonts' fit. Where the engine fails the game's code here, the page
+// says so, with a way to try again, rather than keeping a picture of a board that never
+// answers (some engines report no error thrown at a module's top level).
+try {
+    resize();
+    core._Form_Load();
+} catch (error) {
+    lemvaroPage.failed(null);
+    throw error;
+}
 // The board is the game's own now: the picture under it goes, so that a hidden tile shows the
 // panel, and the tiles take presses.
 document.getElementById('firstBoard')?.remove();

@@ -1,8 +1,9 @@
 // The page before its game is ready, written into index.html (allowed by its hash), so that it
 // runs as the panel is parsed, before any file of the game has arrived. A press on start is
 // kept and carried out once the game is ready; a file of the game that fails to load (missing,
-// refused, or no network) is said on the page in plain words, with a button to try again,
-// instead of a board that never answers. lemvaro.js reports to it through window.lemvaroPage.
+// refused, or no network), or a game that fails as it starts, is said on the page in plain
+// words, with a button to try again, instead of a board that never answers. lemvaro.js reports
+// to it through window.lemvaroPage.
 {
     const form1 = document.getElementById('Form1');
     const start = document.getElementById('Command1');
@@ -14,6 +15,7 @@
     start.addEventListener('click', keep);
     retry.addEventListener('click', () => location.reload());
 
+    // The file that did not arrive, or none where the game failed as it started.
     function failed(file) {
         if (state !== 'loading')
             return;
@@ -24,8 +26,10 @@
         start.hidden = true;
         retry.hidden = false;
         retry.focus({ preventScroll: true });
-        failure.textContent = `The game could not be loaded: its file ${file} did not ` +
-            'arrive. Check the connection, then try again.';
+        failure.textContent = file
+            ? `The game could not be loaded: its file ${file} did not arrive. Check the ` +
+              'connection, then try again.'
+            : 'The game could not be started in this browser. Please try again.';
     }
 
     window.lemvaroPage = {
