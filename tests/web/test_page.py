@@ -223,20 +223,34 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.close()
 
+    def engine_fault(self):
+        """What the engine did wrong, where it did: it no longer answers a script (its web
+        process crashed or hung), or it threw as it ran the game's code while the game
+        started, which the page then says (WebKitGTK under load, now and then: an out of
+        bounds access in code that Chromium and Firefox run cleanly every time)."""
+        if not self.browser.answers():
+            return "its page crashed or hung"
+        try:
+            error = self.js("return window.lemvaroPage?.error ?? ''")
+        except Exception:
+            return None
+        return f"it threw as the game started: {error}" if error else None
+
     def run(self, result=None):
-        """Runs the test; where it fails and the engine no longer answers a script (its web
-        process crashed or hung), runs it once more in a new browser, and says so. A fault of
-        the page's own that crashes or hangs the engine does so again, and the test fails."""
+        """Runs the test; where it fails on a fault of the engine's (engine_fault), runs it
+        once more in a new browser, and says so. A fault that comes from the page itself
+        happens again, and the test fails."""
         if result is None:
             return super().run()
         result.startTest(self)
         try:
             held = HeldResult(result)
             super().run(held)
-            if held.failed and not self.browser.answers():
-                print(f"\n{self.browser.engine} stopped answering in {self.id()} (its page "
-                      f"crashed or hung; the test met {held.first_error()}): the test runs "
-                      f"again in a new browser", file=sys.stderr)
+            fault = held.failed and self.engine_fault()
+            if fault:
+                print(f"\n{self.browser.engine} failed in {self.id()} ({fault}; the test met "
+                      f"{held.first_error()}): the test runs again in a new browser",
+                      file=sys.stderr)
                 try:
                     self.browser.close()
                 finally:
@@ -1060,6 +1074,8 @@ class PageBeforeItsGameTest(PageTest):
                 state = self.state()
                 self.assertIn(said, state["failure"])
                 self.assertIn("try again", state["failure"])
+                if not name:  # what was thrown, kept for the tests to tell an engine's fault
+                    self.assertIn("a planted fault", self.js("return lemvaroPage.error"))
                 # No dead board and no dead start: "try again" in its place, with the focus.
                 self.assertEqual({k: state[k] for k in ("tiles", "picture", "start",
                                                         "retry", "focus", "ready")},

@@ -186,7 +186,7 @@ try {
     resize();
     core._Form_Load();
 } catch (error) {
-    lemvaroPage.failed(null);
+    lemvaroPage.failed(null, error);
     throw error;
 }
 // The board is the game's own now: the picture under it goes, so that a hidden tile shows the

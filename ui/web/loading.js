@@ -15,11 +15,12 @@
     start.addEventListener('click', keep);
     retry.addEventListener('click', () => location.reload());
 
-    // The file that did not arrive, or none where the game failed as it started.
-    function failed(file) {
+    // The file that did not arrive, or none where the game failed as it started (`error`).
+    function failed(file, error) {
         if (state !== 'loading')
             return;
         state = 'failed';
+        window.lemvaroPage.error = error ? String(error) : '';
         start.removeEventListener('click', keep);
         form1.classList.add('failed');
         document.getElementById('firstBoard')?.remove();
@@ -42,6 +43,7 @@
             return kept;
         },
         failed,
+        error: '', // what the engine threw where the game failed as it started
     };
 
     // A script of the page's that does not arrive: the error of its element, which reaches
