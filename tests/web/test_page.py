@@ -176,7 +176,7 @@ class HeldResult:
 
         def hold(*args):
             self._calls.append((name, args))
-            if name in ("addError", "addFailure") or (name == "addSubTest" and args[2]):
+            if self._error(name, args):
                 self.failed = True
         return hold
 
@@ -186,11 +186,18 @@ class HeldResult:
     def stopTest(self, test):
         pass
 
+    @staticmethod
+    def _error(name, args):
+        """The exception a report carries where it is an error or a failure (a skip's reason
+        is none)."""
+        if name in ("addError", "addFailure"):
+            return args[1]
+        return args[2] if name == "addSubTest" else None
+
     def first_error(self):
         """The first error or failure held, in one line."""
         for name, args in self._calls:
-            err = args[2] if name == "addSubTest" else args[1] if len(args) > 1 else None
-            if err:
+            if err := self._error(name, args):
                 return traceback.format_exception_only(err[0], err[1])[-1].strip()
         return None
 
