@@ -22,7 +22,7 @@ from browser import Chromium  # noqa: E402
 from solver import press, solve  # noqa: E402
 from test_orca import LETTER_KEYCODES, SPACE, OrcaSession  # noqa: E402
 from test_page import tile_name  # noqa: E402
-from waiting import wait_for  # noqa: E402
+from waiting import STILL, wait_for, wait_until_still  # noqa: E402
 import layout  # noqa: E402
 
 SITE = os.environ.get("LEMVARO_SITE", "")
@@ -70,10 +70,11 @@ class OrcaPageTest(OrcaSession, unittest.TestCase):
         board = wait_for(lambda: (lambda b: b if None not in b and b != SOLVED else None)(
             js(BOARD)), "a shuffled board")
         # Orca reads a name it has not heard changed as it was: the tiles' new names are in
-        # its hands once it has received a change for each renamed tile and taken it up.
-        renamed = sum(tile_name(v) != tile_name(k) for k, v in enumerate(board))
-        wait_for(lambda: self.log.renames() - renames >= renamed and self.log.idle(),
-                 "Orca to hear the shuffled tiles' names", 20)
+        # its hands once it has taken up the changes and nothing more comes (under load it may
+        # fold changes into fewer than one per renamed tile, so their count alone cannot say).
+        wait_until_still(lambda: (self.log.renames(), self.log.idle()),
+                         "Orca to hear the shuffled tiles' names", STILL, 20,
+                         ready=lambda seen: seen[0] > renames and seen[1])
         # The board heard as a table of rows in Orca's browse mode (Insert+A), as a player
         # reads it: T goes to the table and says its first cell, Down reads the next row.
         # Insert+A again hands the keys back to the game.
