@@ -20,7 +20,7 @@ from board import SOLVED, ScreenBoard, key, press  # noqa: E402
 from compositors import KWinWayland, MutterNested, SoundServer  # noqa: E402
 from solver import solve  # noqa: E402
 from waiting import wait_for  # noqa: E402
-from xsession import XSession  # noqa: E402
+from xsession import WindowManagerEnded, XSession  # noqa: E402
 import layout  # noqa: E402
 import test_desktops as desktops  # noqa: E402
 
@@ -94,10 +94,25 @@ class X11WindowManagersTest(desktops.DesktopCase):
     Both composite: what shows on the screen is their copy of the window, which mutter on
     Xvfb at times leaves unrepainted for seconds; the board is read from the window itself."""
 
+    def start(self, wm):
+        """A new X server with `wm` and the program on it. A manager that ends as the program
+        starts is the desktop failing, not the program: the start is tried once more on a new
+        server, and said so."""
+        for attempt in (1, 2):
+            x = XSession(wm=wm)
+            try:
+                return x, desktops.Run(x)
+            except WindowManagerEnded as ended:
+                x.close()
+                if attempt == 2:
+                    raise
+                print(f"\n{wm} ended as the program started ({ended}): the check starts again "
+                      "on a new X server", file=sys.stderr)
+
     def check(self, wm, jumps):
-        self.x = x = XSession(wm=wm)
+        x, run = self.start(wm)
+        self.x = x
         self.addCleanup(x.close)
-        run = desktops.Run(x)
         self.addCleanup(run.close)
         self.assertCentredOn(run, (0, 0, x.width, x.height), jump_allowed=jumps)
         self.assertEqual(run.size(), CLIENT)

@@ -44,6 +44,17 @@ def launch_env():
     return env
 
 
+def tail(path, size=2000):
+    """The end of a log file, as text."""
+    try:
+        with open(path, "rb") as log:
+            log.seek(0, os.SEEK_END)
+            log.seek(max(0, log.tell() - size))
+            return log.read().decode("utf-8", "replace").strip()
+    except OSError:
+        return ""
+
+
 def free_display():
     for n in range(90, 400):
         if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
@@ -78,6 +89,11 @@ WINDOW_MANAGERS = {
 WINDOW_MANAGERS_ON_A_BUS = {"xfwm4", "metacity", "mutter", "kwin_x11"}
 
 
+class WindowManagerEnded(RuntimeError):
+    """The session's window manager ended while a test waited on it: the desktop failed,
+    not the program."""
+
+
 class XSession:
     """One X server with a window manager.
 
@@ -88,6 +104,7 @@ class XSession:
         self.width, self.height = width, height
         self.wm = wm
         self.procs = []
+        self.program_logs = {}  # pid -> the file a started program's error output goes to
         self.after_close = []  # what to tidy once every process has ended
         self.tmp = tempfile.mkdtemp(prefix="lemvaro-e2e-")
         self.number = free_display()
@@ -134,8 +151,9 @@ class XSession:
                            stderr=subprocess.DEVNULL)
 
     def _spawn(self, argv, env=None, **kw):
-        proc = subprocess.Popen(argv, env=env or self.env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, **kw)
+        kw.setdefault("stdout", subprocess.DEVNULL)
+        kw.setdefault("stderr", subprocess.DEVNULL)
+        proc = subprocess.Popen(argv, env=env or self.env, **kw)
         self.procs.append(proc)
         return proc
 
@@ -170,7 +188,10 @@ class XSession:
         wm_env = self.env
         if self.wm in WINDOW_MANAGERS_ON_A_BUS:
             wm_env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self._private_bus())
-        self.wm_proc = self._spawn(WINDOW_MANAGERS[self.wm](self.tmp), env=wm_env)
+        self.wm_log = os.path.join(self.tmp, "wm.log")
+        with open(self.wm_log, "wb") as log:
+            self.wm_proc = self._spawn(WINDOW_MANAGERS[self.wm](self.tmp), env=wm_env,
+                                       stderr=log)
         supporting = self.d.intern_atom("_NET_SUPPORTING_WM_CHECK")
         supported = self.d.intern_atom("_NET_SUPPORTED")
         deadline = time.monotonic() + 20
@@ -241,7 +262,32 @@ class XSession:
         run_env.update(env or {})
         for var in unset:
             run_env.pop(var, None)
-        return self._spawn(launched(argv), env=run_env, **kw)
+        if "stderr" in kw:
+            return self._spawn(launched(argv), env=run_env, **kw)
+        log_path = os.path.join(self.tmp, f"program-{len(self.program_logs)}.log")
+        with open(log_path, "wb") as log:
+            proc = self._spawn(launched(argv), env=run_env, stderr=log, **kw)
+        self.program_logs[proc.pid] = log_path
+        return proc
+
+    def _describe_state(self, pid):
+        """Whether the program of that process and the window manager still run, and what
+        the program printed on its error output, to tell why its window did not come."""
+        said = []
+        for proc in self.procs:
+            if proc.pid == pid:
+                code = proc.poll()
+                said.append(f"process {pid} " +
+                            ("still runs" if code is None else f"ended with {code}"))
+        if self.wm is not None:
+            code = self.wm_proc.poll()
+            said.append(f"{self.wm} " + ("still runs" if code is None else
+                                         f"ended with {code}, printing {tail(self.wm_log)!r}"))
+        if pid in self.program_logs:
+            printed = tail(self.program_logs[pid])
+            said.append(f"the program printed: {printed!r}" if printed else
+                        "the program printed nothing")
+        return "; ".join(said)
 
     def stop(self, proc, timeout=10):
         """Stops a process this session started (the program, say) and forgets it: SIGTERM,
@@ -339,8 +385,36 @@ class XSession:
                     # A window that closed while we looked (the previous test's, say).
                     continue
             time.sleep(0.01)
-        raise TimeoutError(f"no window titled {title!r} of process {pid}; the window manager "
-                           f"lists {self._describe_clients(pid_atom, name_atom, utf8)}")
+        said = (f"no window titled {title!r} of process {pid}; the window manager lists "
+                f"{self._describe_clients(pid_atom, name_atom, utf8)}; "
+                f"{self._describe_windows_of(pid, pid_atom)}; {self._describe_state(pid)}")
+        if self.wm is not None and self.wm_proc.poll() is not None:
+            raise WindowManagerEnded(said)
+        raise TimeoutError(said)
+
+    def _describe_windows_of(self, pid, pid_atom):
+        """The process's windows near the top of the tree (the root's children and theirs,
+        where a manager's frame holds them), as (id, map state), whether managed or not."""
+        if pid is None:
+            return "no process named"
+        found = []
+
+        def look(window, depth):
+            try:
+                children = window.query_tree().children
+            except (xerror.BadWindow, xerror.BadDrawable):
+                return
+            for child in children:
+                try:
+                    owner = child.get_full_property(pid_atom, Xatom.CARDINAL)
+                    if owner is not None and owner.value[0] == pid:
+                        found.append((hex(child.id), child.get_attributes().map_state))
+                except (xerror.BadWindow, xerror.BadDrawable):
+                    continue
+                if depth:
+                    look(child, depth - 1)
+        look(self.root, 1)
+        return f"its windows (id, map state) are {found}" if found else "it has no window"
 
     def _describe_clients(self, pid_atom, name_atom, utf8):
         """The managed windows as (title, process, mapped, framed), to tell why one is not
