@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace lemvaro {
+
+// What the window is told and what it asks in turn, for QT_LOGGING_RULES="lemvaro.placement=true".
+Q_LOGGING_CATEGORY(lcPlacement, "lemvaro.placement", QtWarningMsg)
 
 namespace {
 
@@ -157,9 +161,12 @@ void Placement::configured(QSize size) {
     // stay larger than the widget believes. Checked against the X window itself.
     // The asks are counted per size the window manager gives: a new one (it let go of a state,
     // or imposed another) is worth asking about again.
+    qCDebug(lcPlacement) << "X window configured" << size << "widget" << m_window->size() << "state"
+                         << m_window->windowState();
     if (size != m_xSize)
         m_xAsks = 0;
     m_xSize = size;
+    m_xAnswered = true;
     if (m_xSize == devicePixels(m_size, m_window->devicePixelRatioF())) {
         m_xAsks = 0;
     } else if (!m_xCheckPending) {
@@ -174,21 +181,31 @@ void Placement::keepNormal() {
     // first: a Wayland compositor holds a maximised window to the size it gave it.
     const Qt::WindowStates state = m_window->windowState();
     const QSize device = devicePixels(m_size, m_window->devicePixelRatioF());
+    qCDebug(lcPlacement) << "keep normal: state" << state << "widget" << m_window->size()
+                         << "X window" << m_xSize << "asks" << m_xAsks;
     if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
         m_window->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         // On Wayland the toolkit gives the window its normal size back once the compositor
         // has let go of the state; a size set before would break the compositor's rule.
         m_leavingState = m_wayland;
-    } else if (m_window->size() != m_size) {
-        if (!m_leavingState)
-            m_window->resize(m_size); // a window manager forced another size
-    } else if (m_x11 && m_xSize.isValid() && m_xSize != device && m_xAsks < kXAsksAtMost) {
-        // The widget has its size but the X window has not: asked of the X window itself, a
-        // few times at most, for a window manager that refuses it.
-        ++m_xAsks;
-        m_x11->resize(device);
     } else {
-        m_leavingState = false;
+        if (m_window->size() != m_size) {
+            if (!m_leavingState)
+                m_window->resize(m_size); // a window manager forced another size
+        } else {
+            m_leavingState = false;
+        }
+        // The toolkit's idea of the X window's geometry can lag behind the X window: it may
+        // take a resize of its own for done and send nothing, or even send its old size again
+        // once the window is back at ours. Whenever the X window is not at its size it is
+        // asked directly as well: once per size the window manager gives, a few times in a
+        // row at most for one that keeps refusing.
+        if (m_x11 && m_xSize.isValid() && m_xSize != device && m_xAnswered &&
+            m_xAsks < kXAsksAtMost) {
+            ++m_xAsks;
+            m_xAnswered = false;
+            m_x11->resize(device);
+        }
     }
 }
 

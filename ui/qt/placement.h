@@ -62,6 +62,7 @@ class Placement : public QObject {
     QSize m_xSize;                          // the X window's size in its last ConfigureNotify
     bool m_xCheckPending = false;           // keepNormal queued for that size
     int m_xAsks = 0;                        // X resizes asked since the X window got m_xSize
+    bool m_xAnswered = false;               // a ConfigureNotify came since the last X resize
     std::optional<place::Margins> m_placed; // the frame the window was last centred for
 };
 
