@@ -28,13 +28,18 @@ BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 class Run:
     """One start of the program: where its window was first mapped and where it settled."""
 
-    def __init__(self, x, env=None):
+    def __init__(self, x, env=None, proc=None):
+        """The program started now with `env`, or the one `proc` already runs."""
         self.x = x
-        self.proc = x.start_program([BIN], env=env)
+        self.proc = proc or x.start_program([BIN], env=env)
         try:
             self.window = x.wait_for_window(TITLE, pid=self.proc.pid)
-            self.first, self.position = wait_until_still(
-                lambda: x.root_position(self.window), "the window to stop moving", STILL)
+            # Settled once neither its place nor its frame changes: a window manager that is
+            # starting may let go of a window it has framed and frame it again.
+            first, settled = wait_until_still(
+                lambda: (x.root_position(self.window), x.frame_extents(self.window)),
+                "the window to stop moving", STILL, ready=lambda seen: seen[1] is not None)
+            self.first, self.position = first[0], settled[0]
         except BaseException:
             self.close()
             raise

@@ -185,13 +185,7 @@ class XSession:
         if self.wm is None:
             self.xdotool("mousemove", "3", "3")
             return
-        wm_env = self.env
-        if self.wm in WINDOW_MANAGERS_ON_A_BUS:
-            wm_env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self._private_bus())
-        self.wm_log = os.path.join(self.tmp, "wm.log")
-        with open(self.wm_log, "wb") as log:
-            self.wm_proc = self._spawn(WINDOW_MANAGERS[self.wm](self.tmp), env=wm_env,
-                                       stderr=log)
+        self.start_window_manager(self.wm)
         supporting = self.d.intern_atom("_NET_SUPPORTING_WM_CHECK")
         supported = self.d.intern_atom("_NET_SUPPORTED")
         deadline = time.monotonic() + 20
@@ -203,6 +197,19 @@ class XSession:
         self._wait_until_managing()
         # openbox places a new window under the pointer: park it in a corner.
         self.xdotool("mousemove", "3", "3")
+
+    def start_window_manager(self, wm, *extra):
+        """Starts `wm` (one of WINDOW_MANAGERS, with `extra` arguments) as the session's
+        window manager, and returns at once: it may not manage anything yet."""
+        self.wm = wm
+        wm_env = self.env
+        if wm in WINDOW_MANAGERS_ON_A_BUS:
+            wm_env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self._private_bus())
+        self.wm_log = os.path.join(self.tmp, f"wm-{len(self.procs)}.log")
+        with open(self.wm_log, "wb") as log:
+            self.wm_proc = self._spawn([*WINDOW_MANAGERS[wm](self.tmp), *extra], env=wm_env,
+                                       stderr=log)
+        return self.wm_proc
 
     def _wait_until_managing(self):
         """Returns once the window manager manages windows: a window mapped now shows in its

@@ -214,8 +214,11 @@ bool Placement::eventFilter(QObject *watched, QEvent *event) {
         return false;
     switch (event->type()) {
     case QEvent::Show:
+        if (!m_x11)
+            break;
+        m_x11->seeMapped();
         // A window manager that keeps the frame to itself: measured once mapped.
-        if (m_x11 && !m_x11->frameAsked())
+        if (!m_x11->frameAsked())
             QTimer::singleShot(0, this, &Placement::frameChanged);
         break;
     case QEvent::WindowStateChange:

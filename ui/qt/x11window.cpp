@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -12,7 +14,16 @@
 
 namespace lemvaro {
 
+Q_DECLARE_LOGGING_CATEGORY(lcPlacement)
+
 namespace {
+
+// The first look at a window the toolkit has mapped, the longest pause between two looks, and
+// how long it is looked after at most: a window manager still starting is given time, one
+// that never maps the window is not asked for ever.
+constexpr std::chrono::milliseconds kFirstMapLook(100);
+constexpr std::chrono::milliseconds kMapLookAtMost(1600);
+constexpr std::chrono::milliseconds kMapLookedAfter(30000);
 
 struct FreeDeleter {
     void operator()(void *p) const { std::free(p); }
@@ -97,10 +108,12 @@ void X11Window::askFrame() {
     const auto askExtents = askAtom(c, "_NET_FRAME_EXTENTS");
     const xcb_atom_t supported = atom(c, askSupported);
     const xcb_atom_t request = atom(c, askRequest);
-    const xcb_atom_t extents = atom(c, askExtents);
-    if (!supportedByWindowManager(c, screen->root, supported, extents))
+    // The frame is read from _NET_FRAME_EXTENTS whenever a window manager sets it, even one
+    // that arrives after the window was made.
+    m_frameAtom = atom(c, askExtents);
+    if (!supportedByWindowManager(c, screen->root, supported, m_frameAtom))
         return;
-    m_frameAtom = extents;
+    m_frameTold = true;
     if (!supportedByWindowManager(c, screen->root, supported, request))
         return;
     xcb_client_message_event_t message{};
@@ -116,13 +129,14 @@ void X11Window::askFrame() {
 }
 
 std::optional<place::Margins> X11Window::frame() const {
-    if (!m_frameAtom)
-        return measuredFrame();
     xcb_connection_t *c = connection();
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, m_window, m_frameAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    const Reply<xcb_get_property_reply_t> reply(
+        m_frameAtom ? xcb_get_property_reply(
+                          c, xcb_get_property(c, 0, m_window, m_frameAtom, XCB_ATOM_CARDINAL, 0, 4),
+                          nullptr)
+                    : nullptr);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
-        return std::nullopt;
+        return m_frameTold ? std::nullopt : measuredFrame();
     const auto *v = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
     // left, right, top, bottom
     return place::Margins{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
@@ -162,6 +176,54 @@ std::optional<place::Margins> X11Window::measuredFrame() const {
     return margins;
 }
 
+void X11Window::seeMapped() {
+    if (m_seenMapped || (m_mapCheck && m_mapCheck->isActive()))
+        return;
+    if (!m_mapCheck) {
+        m_mapCheck = new QTimer(this);
+        m_mapCheck->setSingleShot(true);
+        connect(m_mapCheck, &QTimer::timeout, this, &X11Window::checkMapped);
+    }
+    m_mapPause = kFirstMapLook;
+    m_mapWaited = std::chrono::milliseconds(0);
+    m_mapCheck->start(m_mapPause);
+}
+
+void X11Window::mappedOrFramed() {
+    m_seenMapped = true;
+    if (m_mapCheck)
+        m_mapCheck->stop();
+}
+
+void X11Window::checkMapped() {
+    xcb_connection_t *c = connection();
+    const auto askAttributes = xcb_get_window_attributes(c, m_window);
+    const auto askTree = xcb_query_tree(c, m_window);
+    const xcb_atom_t wmState = atom(c, askAtom(c, "WM_STATE"));
+    const auto askState = xcb_get_property(c, 0, m_window, wmState, XCB_ATOM_ANY, 0, 0);
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, askAttributes, nullptr));
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, askTree, nullptr));
+    const Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(c, askState, nullptr));
+    if (!attributes || !tree || !state)
+        return;
+    // Mapped, framed, or in a state the window manager gave it (minimised): in its hands.
+    if (attributes->map_state != XCB_MAP_STATE_UNMAPPED || tree->parent != tree->root ||
+        state->type != XCB_ATOM_NONE) {
+        mappedOrFramed();
+        return;
+    }
+    m_mapWaited += m_mapPause;
+    if (m_mapWaited >= kMapLookedAfter)
+        return;
+    qCDebug(lcPlacement) << "the window is still unmapped after" << m_mapWaited.count()
+                         << "ms: asked to map again";
+    xcb_map_window(c, m_window);
+    xcb_flush(c);
+    m_mapPause = std::min(m_mapPause * 2, kMapLookAtMost);
+    m_mapCheck->start(m_mapPause);
+}
+
 void X11Window::resize(QSize size) {
     const std::uint32_t values[] = {static_cast<std::uint32_t>(size.width()),
                                     static_cast<std::uint32_t>(size.height())};
@@ -178,21 +240,27 @@ bool X11Window::nativeEventFilter(const QByteArray &eventType, void *message, qi
     case XCB_PROPERTY_NOTIFY: {
         // The window manager has set the frame it puts around the window, or changed it.
         const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
-        if (m_frameAtom && property->window == m_window && property->atom == m_frameAtom)
+        if (property->window == m_window && property->atom == m_frameAtom)
             emit frameChanged();
         break;
     }
+    case XCB_MAP_NOTIFY:
+        if (static_cast<const xcb_map_notify_event_t *>(message)->window == m_window)
+            mappedOrFramed();
+        break;
     case XCB_REPARENT_NOTIFY:
         // Into a frame, or from a placeholder into the real one.
-        if (!m_frameAtom &&
-            static_cast<const xcb_reparent_notify_event_t *>(message)->window == m_window)
+        if (static_cast<const xcb_reparent_notify_event_t *>(message)->window != m_window)
+            break;
+        mappedOrFramed();
+        if (!m_frameTold)
             emit frameChanged();
         break;
     case XCB_CONFIGURE_NOTIFY: {
         const auto *configure = static_cast<const xcb_configure_notify_event_t *>(message);
         if (configure->window != m_window)
             break;
-        if (!m_frameAtom)
+        if (!m_frameTold)
             emit frameChanged();
         emit configured(QSize(configure->width, configure->height));
         break;

@@ -6,8 +6,11 @@
 #include <QObject>
 #include <QSize>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
+
+class QTimer;
 
 namespace lemvaro {
 
@@ -19,6 +22,11 @@ namespace lemvaro {
 // is mapped (_NET_REQUEST_FRAME_EXTENTS), and answers by setting _NET_FRAME_EXTENTS; one that
 // tells nothing of its frame shows it once it has framed the window, in the window tree. The
 // Motif hints say the window can be moved, minimised and closed, not resized or maximised.
+//
+// A window manager that is starting up may take a map request and never act on it (openbox
+// and mutter both drop one that comes while they start): the window would stay unmapped for
+// good, with nothing on the screen. Until the window is first mapped or framed it is looked
+// at after growing pauses, and asked to map again while it still stands unmapped and unframed.
 class X11Window : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
   public:
@@ -28,11 +36,15 @@ class X11Window : public QObject, public QAbstractNativeEventFilter {
     // The window manager was asked about the frame, and will answer before it maps the window.
     bool frameAsked() const { return m_asked; }
     // The frame as the window manager tells it, or as it stands in the window tree where it
-    // tells nothing; none before the window manager has answered or framed the window (or a
-    // tiling manager's placeholder, smaller than the window).
+    // has told nothing (one that came after the window was made may yet tell it); none before
+    // the window manager has answered or framed the window (or a tiling manager's
+    // placeholder, smaller than the window).
     std::optional<place::Margins> frame() const;
     // Asks the X window itself for `size` device pixels, past the toolkit.
     void resize(QSize size);
+    // The toolkit has been asked to map the window: sees that it is mapped (or framed) in the
+    // end, asking again where a window manager has let the request go.
+    void seeMapped();
 
   signals:
     // The window manager has told or changed the frame, or may have (it framed the window or
@@ -48,10 +60,17 @@ class X11Window : public QObject, public QAbstractNativeEventFilter {
     void fixWindowManagerHints();
     void askFrame();
     std::optional<place::Margins> measuredFrame() const;
+    void checkMapped();
+    void mappedOrFramed();
 
     std::uint32_t m_window;        // the X window
-    std::uint32_t m_frameAtom = 0; // _NET_FRAME_EXTENTS, where the window manager sets it
+    std::uint32_t m_frameAtom = 0; // _NET_FRAME_EXTENTS
+    bool m_frameTold = false;      // the window manager said it sets it, when the window was made
     bool m_asked = false;
+    QTimer *m_mapCheck = nullptr;             // the next look at an unmapped window
+    std::chrono::milliseconds m_mapPause{0};  // before that look
+    std::chrono::milliseconds m_mapWaited{0}; // since the toolkit mapped the window
+    bool m_seenMapped = false;                // mapped or framed at least once
 };
 
 // The program runs on X11.
