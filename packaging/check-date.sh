@@ -15,18 +15,20 @@ source=$1 case=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # Only the machine's own git settings: one that trusts every folder would hide the refusal.
 export GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
+# The sources themselves are read whoever owns them (as under sudo in one's own clone).
+source_git() { git -c safe.directory='*' -C "$source" "$@"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tree=$work/lemvaro
 mkdir "$tree"
-(cd "$source" && git ls-files -z --cached --others --exclude-standard |
+(cd "$source" && source_git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$tree"
-head_time=$(git -C "$source" log -1 --format=%ct)
+head_time=$(source_git log -1 --format=%ct)
 
 case $case in
 refused-clone)
     [ "$(id -u)" = 0 ] || { echo "SKIP: only root can give a clone to another user"; exit 77; }
-    git clone -q --no-checkout "$source" "$work/clone"
+    git -c safe.directory='*' clone -q --no-checkout "$source" "$work/clone"
     mv "$work/clone/.git" "$tree/.git" # the history, with the files as they would be committed
     chown -R nobody "$tree"
     if git -C "$tree" log -1 >/dev/null 2>&1; then
@@ -36,7 +38,7 @@ refused-clone)
     ;;
 exported-tree)
     # The date file as git archive writes it.
-    git -C "$source" archive HEAD cmake/commit-time.txt | tar -xf - -C "$tree"
+    source_git archive HEAD cmake/commit-time.txt | tar -xf - -C "$tree"
     expected=$head_time
     ;;
 no-history)
