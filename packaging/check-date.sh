@@ -28,7 +28,8 @@ head_time=$(source_git log -1 --format=%ct)
 case $case in
 refused-clone)
     [ "$(id -u)" = 0 ] || { echo "SKIP: only root can give a clone to another user"; exit 77; }
-    git -c safe.directory='*' clone -q --no-checkout "$source" "$work/clone"
+    git -c safe.directory='*' clone -q --no-checkout \
+        -u "git -c safe.directory='*' upload-pack" "$source" "$work/clone"
     mv "$work/clone/.git" "$tree/.git" # the history, with the files as they would be committed
     chown -R nobody "$tree"
     if git -C "$tree" log -1 >/dev/null 2>&1; then
