@@ -10,18 +10,29 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 # Both builds take their times from the commit, as a build where SOURCE_DATE_EPOCH is not
-# given does.
+# given does (cmake/CommitTime.cmake, which says why where there is none).
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    SOURCE_DATE_EPOCH=$(cmake -DSOURCE="$PWD" -P cmake/CommitTime.cmake)
+    if [ -z "$SOURCE_DATE_EPOCH" ]; then
+        echo "reproducible.sh: cannot check: without the commit's time (above) no two builds" \
+            "are the same; set SOURCE_DATE_EPOCH to give it" >&2
+        exit 1
+    fi
     export SOURCE_DATE_EPOCH
 fi
 
-# The copy: every file git would commit, in a folder of another name and depth.
+# The copy: every file git would commit (read only, so in a checkout another user owns
+# too), or every file but the builds in sources unpacked from an archive; in a folder of
+# another name and depth.
 again=build/reproducible/sources/lemvaro
 rm -rf build/reproducible
 mkdir -p "$again"
-git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$again"
+if git -c safe.directory='*' rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -c safe.directory='*' ls-files -z --cached --others --exclude-standard |
+        tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$again"
+else
+    tar --exclude=./build -cf - . | tar -xf - -C "$again"
+fi
 
 # What each preset ships, and how it is packed.
 pack() { # folder preset

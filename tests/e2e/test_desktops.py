@@ -7,6 +7,7 @@ LEMVARO_BIN names the program.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -238,6 +239,27 @@ class SmallScreenTest(DesktopCase):
             x.close()
 
 
+def without_wayland_plugin(tmp):
+    """The command line that starts the program where Qt finds no Wayland platform plugin, as
+    where Debian's qt6-wayland is not installed: in a mount namespace of its own, Qt's platform
+    plugin folder shows a copy of itself without the Wayland plugins. None where no mount
+    namespace can be made here."""
+    plugins = subprocess.run(["qtpaths6", "-query", "QT_INSTALL_PLUGINS"], capture_output=True,
+                             text=True, check=True).stdout.strip()
+    platforms = os.path.join(plugins, "platforms")
+    copy = os.path.join(tmp, "platforms-without-wayland")
+    if not os.path.isdir(copy):
+        os.makedirs(copy)
+        for name in os.listdir(platforms):
+            if not name.startswith("libqwayland"):
+                shutil.copy(os.path.join(platforms, name), copy)
+    for unshare in (["unshare", "--mount"], ["unshare", "--map-root-user", "--mount"]):
+        if subprocess.run([*unshare, "true"], capture_output=True).returncode == 0:
+            return [*unshare, "--", "sh", "-c", 'mount --bind "$1" "$2" && shift 2 && exec "$@"',
+                    "sh", copy, platforms, BIN]
+    return None
+
+
 class WaylandTest(DesktopCase):
     """weston (drawing into a window on Xvfb, which gives it a pointer) with XWayland, and
     Debian's Qt Wayland backend installed."""
@@ -289,13 +311,15 @@ class WaylandTest(DesktopCase):
             time.sleep(0.05)
         raise RuntimeError("no weston window")
 
-    def start(self, display):
-        """The program with WAYLAND_DISPLAY set, DISPLAY as given, no platform chosen."""
+    def start(self, display, argv=(BIN,)):
+        """The program with WAYLAND_DISPLAY set, DISPLAY as given, no platform chosen, Qt's
+        plugins where Qt keeps them."""
         env = dict(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="wayland-0")
         if display:
             env["DISPLAY"] = display
-        proc = self.x.start_program([BIN], env=env,
-                                    unset=("QT_QPA_PLATFORM",) + (() if display else ("DISPLAY",)))
+        unset = ("QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH")
+        proc = self.x.start_program(list(argv), env=env,
+                                    unset=unset + (() if display else ("DISPLAY",)))
         self.addCleanup(self.stop, proc)
         return proc
 
@@ -373,6 +397,18 @@ class WaylandTest(DesktopCase):
         wait_for(lambda: tile(27) == z, "Z to jump across the slab after the maximise box")
         self.assertEqual(self.wait_for_client_area(proc), box)
         self.assertIsNone(proc.poll())
+
+    def test_with_wayland_alone_and_no_wayland_plugin_the_program_says_what_to_install(self):
+        argv = without_wayland_plugin(self.x.tmp)
+        if argv is None:
+            self.skipTest("no mount namespace can be made here to hide Qt's Wayland plugin")
+        proc = self.start(None, argv)
+        # It ends on its own, with one line and a failure, not Qt's abort (a signal).
+        self.assertEqual(proc.wait(timeout=60), 1)
+        with open(self.x.program_logs[proc.pid], encoding="utf-8") as log:
+            printed = log.read().splitlines()
+        self.assertEqual(len(printed), 1, printed)
+        self.assertIn("install the package qt6-wayland", printed[0])
 
 
 if __name__ == "__main__":

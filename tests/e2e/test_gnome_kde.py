@@ -229,6 +229,26 @@ class KdeTest(unittest.TestCase):
     def test_scale_2(self):
         self.check(2, bell=False)
 
+    def test_without_qt_wayland_plugin_the_window_is_x11(self):
+        """Where Qt's Wayland plugin is missing (qt6-wayland not installed), the program takes
+        the X display at hand, without Qt first looking for the plugin in vain."""
+        x = XSession(wm=None)
+        self.addCleanup(x.close)
+        argv = desktops.without_wayland_plugin(x.tmp)
+        if argv is None:
+            self.skipTest("no mount namespace can be made here to hide Qt's Wayland plugin")
+        kwin = KWinWayland(x, 1)
+        proc = x.start_program(argv, env=kwin.program_env(), unset=(
+            "QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"))
+        self.addCleanup(x.stop, proc)
+        def x_windows():
+            return subprocess.run(["xwininfo", "-root", "-tree"], env=x.env,
+                                  capture_output=True, text=True).stdout
+        wait_for(lambda: f'"{layout.CAPTION}"' in x_windows(), "the program's X window on Xvfb")
+        with open(x.program_logs[proc.pid], encoding="utf-8", errors="replace") as log:
+            self.assertNotIn("qt.qpa.plugin", log.read())
+        self.assertIsNone(proc.poll())
+
 
 def x_window(env, title):
     """The X window titled `title` on the display `env` names, as xwininfo lists it: (id,

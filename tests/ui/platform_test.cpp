@@ -40,8 +40,8 @@ TEST(PlatformForTest, NativeWaylandWhereTheCompositorDrawsTitleBars) {
         {{false, true, false}, true, "wayland", "a compositor with title bars, no XWayland"},
         {{false, true, true}, false, "xcb", "mutter, weston: X11 on XWayland"},
         {{false, true, true}, unknown, "xcb", "no answer: X11 on XWayland"},
-        {{false, true, false}, false, "", "Wayland alone"},
-        {{false, true, false}, unknown, "", "Wayland alone, no answer"},
+        {{false, true, false}, false, "wayland", "Wayland alone"},
+        {{false, true, false}, unknown, "wayland", "Wayland alone, no answer"},
         {{true, true, true}, false, "", "the user named a platform"},
         {{true, true, true}, true, "", "the user named a platform, title bars or not"},
         {{false, false, true}, unknown, "", "an X11 session"},
@@ -186,10 +186,10 @@ TEST_F(PlatformTest, ChosenFromTheVariablesAndTheCompositor) {
         {nullptr, nullptr, ":0", "wayland", "xcb", "named by its type only, no wayland-0 here"},
         {"wayland", "wayland-mutter", ":0", "wayland", "wayland", "the user's choice stands"},
         {"xcb", "wayland-kwin", ":0", "wayland", "xcb", "the user's choice stands"},
-        {nullptr, "wayland-mutter", nullptr, "wayland", std::nullopt, "Wayland alone"},
+        {nullptr, "wayland-mutter", nullptr, "wayland", "wayland", "Wayland alone"},
         {nullptr, "wayland-kwin", nullptr, nullptr, "wayland", "Wayland alone, title bars"},
         {nullptr, nullptr, ":0", "x11", std::nullopt, "an X11 session: the toolkit's default"},
-        {nullptr, "wayland-mutter", "", nullptr, std::nullopt, "an empty DISPLAY is none"},
+        {nullptr, "wayland-mutter", "", nullptr, "wayland", "an empty DISPLAY is none"},
     };
     for (const auto &c : cases) {
         const std::pair<const char *, const char *> values[] = {
@@ -203,7 +203,7 @@ TEST_F(PlatformTest, ChosenFromTheVariablesAndTheCompositor) {
             else
                 qunsetenv(name);
         }
-        choosePlatform();
+        EXPECT_EQ(choosePlatform(), QString()) << c.what;
         if (c.expected)
             EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), *c.expected) << c.what;
         else

@@ -14,6 +14,7 @@ What an engine's automation cannot do is in its `limits`, each with the reason; 
 names the limit where it meets one. Used by the page's tests and its benchmark.
 open_browser() picks the engine by LEMVARO_BROWSER (chromium, the default; firefox; webkit)."""
 import base64
+import functools
 import json
 import os
 import socket
@@ -21,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 import urllib.request
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -277,6 +279,12 @@ def webdriver_limits(protocol):
     }
 
 
+@functools.cache
+def npm_registry_answers():
+    """Whether npm's registry (as npm is set up here) answers, asked once."""
+    return subprocess.run(["npm", "ping"], capture_output=True, timeout=300).returncode == 0
+
+
 class Firefox(Browser):
     """Firefox ESR, headless, through firefox/drive.mjs (puppeteer-core over WebDriver BiDi)."""
     engine = "Firefox"
@@ -288,14 +296,32 @@ class Firefox(Browser):
     MODIFIERS = ((SHIFT, "Shift"), (CTRL, "Control"), (ALT, "Alt"), (META, "Meta"))
 
     def __init__(self, site, extra_sites=(), rules=None):
-        super().__init__(site, extra_sites, rules)
-        self.profile = tempfile.TemporaryDirectory(prefix="lemvaro-firefox-")
         # The build's copy, beside the packages npm installed for it (LEMVARO_FIREFOX_DRIVER).
         script = os.environ.get("LEMVARO_FIREFOX_DRIVER",
                                 os.path.join(HERE, "firefox", "drive.mjs"))
+        self.require_driver(os.path.dirname(script))
+        super().__init__(site, extra_sites, rules)
+        self.profile = tempfile.TemporaryDirectory(prefix="lemvaro-firefox-")
         self.process = subprocess.Popen(["/usr/bin/node", script, self.profile.name],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                         env={**os.environ, "PUPPETEER_SKIP_DOWNLOAD": "1"})
+
+    @staticmethod
+    def require_driver(folder):
+        """Skips where the build could not install puppeteer-core beside the driver, saying
+        why (the reason the build kept); under CI (CI set), where npm's registry answers, that
+        is a failure instead: the tests must not go missing there."""
+        if os.path.isfile(os.path.join(folder, "node_modules", "puppeteer-core", "package.json")):
+            return
+        try:
+            with open(os.path.join(folder, "npm-ci-failed.txt"), encoding="utf-8") as f:
+                why = f.read().strip()
+        except FileNotFoundError:
+            why = "the build has not installed puppeteer-core (npm ci)"
+        if os.environ.get("CI") and npm_registry_answers():
+            raise RuntimeError("under CI the Firefox page tests must run, and npm's "
+                               f"registry answers, but puppeteer-core is missing: {why}")
+        raise unittest.SkipTest(f"The Firefox page tests did not run: {why}")
 
     def call(self, op, *args):
         self.process.stdin.write(json.dumps({"op": op, "args": args}) + "\n")

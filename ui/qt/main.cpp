@@ -3,8 +3,14 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char **argv) {
-    lemvaro::choosePlatform(); // before the application object picks one
+    // Before the application object picks one.
+    if (const QString missing = lemvaro::choosePlatform(); !missing.isEmpty()) {
+        std::fprintf(stderr, "lemvaro: %s\n", qPrintable(missing));
+        return 1;
+    }
     // The program reads no command line: the toolkit is given only the program's name, so
     // that its own options (-reverse, -platform, -style, ...) change nothing.
     char name[] = "lemvaro";

@@ -1,10 +1,20 @@
 #include "platform.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QPluginLoader>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -17,13 +27,61 @@
 
 namespace lemvaro {
 
+namespace {
+// What a platform plugin of the toolkit declares itself to be.
+const QString kPlatformPlugin =
+    QStringLiteral("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface.5.3");
+} // namespace
+
 QByteArray platformFor(const Session &session, std::optional<bool> drawsTitleBars) {
     if (session.platformNamed || !session.wayland)
         return {};
+    // Without an X display Wayland is the one way to a window.
+    if (!session.xDisplay)
+        return QByteArrayLiteral("wayland");
     // X11 remains where the toolkit has no Wayland backend.
-    if (drawsTitleBars.value_or(false))
-        return session.xDisplay ? QByteArrayLiteral("wayland;xcb") : QByteArrayLiteral("wayland");
-    return session.xDisplay ? QByteArrayLiteral("xcb") : QByteArray();
+    return drawsTitleBars.value_or(false) ? QByteArrayLiteral("wayland;xcb")
+                                          : QByteArrayLiteral("xcb");
+}
+
+bool platformPluginLoads(const QString &key) {
+    // Where the toolkit looks for a platform's plugin: QT_QPA_PLATFORM_PLUGIN_PATH's folders,
+    // then platforms/ in each of its library folders (QT_PLUGIN_PATH's, its own plugin
+    // folder) and beside the program.
+    QStringList folders;
+    for (const QString &folder :
+         qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(QDir::listSeparator()))
+        if (!folder.isEmpty())
+            folders << folder;
+    const QStringList libraryFolders = QCoreApplication::libraryPaths();
+    for (const QString &folder : libraryFolders)
+        folders << folder + QStringLiteral("/platforms");
+    folders << QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath() +
+                   QStringLiteral("/platforms");
+    for (const QString &folder : std::as_const(folders)) {
+        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+        for (const QFileInfo &file : files) {
+            if (!QLibrary::isLibrary(file.fileName()))
+                continue;
+            // The plugin's own description, read without loading it.
+            QPluginLoader plugin(file.absoluteFilePath());
+            const QJsonObject description = plugin.metaData();
+            if (description.value(QStringLiteral("IID")).toString() != kPlatformPlugin)
+                continue;
+            const QJsonArray keys = description.value(QStringLiteral("MetaData"))
+                                        .toObject()
+                                        .value(QStringLiteral("Keys"))
+                                        .toArray();
+            const bool named = std::any_of(keys.begin(), keys.end(), [&](const QJsonValue &k) {
+                return k.toString().compare(key, Qt::CaseInsensitive) == 0;
+            });
+            // Loaded, as the toolkit will: the libraries it needs must be there too. It stays
+            // loaded, and the toolkit takes it from here.
+            if (named && plugin.load())
+                return true;
+        }
+    }
+    return false;
 }
 
 namespace {
@@ -137,7 +195,7 @@ std::optional<bool> compositorDrawsTitleBars(std::chrono::milliseconds wait) {
     return answer.decorations;
 }
 
-void choosePlatform() {
+QString choosePlatform() {
     Session session;
     session.platformNamed = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     // The toolkit takes a Wayland session from either variable.
@@ -145,12 +203,20 @@ void choosePlatform() {
                       qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland");
     session.xDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
     if (session.platformNamed || !session.wayland)
-        return;
+        return {};
     // A compositor answers in a few milliseconds; one that does not is left alone.
-    const QByteArray platform =
+    QByteArray platform =
         platformFor(session, compositorDrawsTitleBars(std::chrono::milliseconds(500)));
+    // Debian ships the toolkit's Wayland backend in a package of its own.
+    if (platform.startsWith("wayland") && !platformPluginLoads(QStringLiteral("wayland"))) {
+        if (!session.xDisplay)
+            return QStringLiteral("this Wayland session has no X display, and Qt's Wayland "
+                                  "platform plugin is missing: install the package qt6-wayland");
+        platform = QByteArrayLiteral("xcb");
+    }
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+    return {};
 }
 
 } // namespace lemvaro

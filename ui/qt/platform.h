@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <chrono>
 #include <optional>
@@ -19,8 +20,8 @@ struct Session {
 // window and offers no maximise on a fixed-size one: there the window is a native Wayland
 // one, drawn sharp at every scale. Where the compositor leaves the title bar to the program
 // (or cannot be asked) and an X display is at hand, the window goes to X11, where the window
-// manager draws the frame and the window can be centred. `drawsTitleBars` is unknown when the
-// compositor did not answer.
+// manager draws the frame and the window can be centred. Without an X display the window is
+// a Wayland one. `drawsTitleBars` is unknown when the compositor did not answer.
 QByteArray platformFor(const Session &session, std::optional<bool> drawsTitleBars);
 
 // Asks the Wayland compositor of the session's display (WAYLAND_DISPLAY, as the toolkit
@@ -28,8 +29,14 @@ QByteArray platformFor(const Session &session, std::optional<bool> drawsTitleBar
 // socket is stale, or no answer comes within `wait`: it never blocks longer.
 std::optional<bool> compositorDrawsTitleBars(std::chrono::milliseconds wait);
 
+// Whether the toolkit would find and load its platform plugin named `key` ("wayland"):
+// looked for where the toolkit looks, and loaded.
+bool platformPluginLoads(const QString &key);
+
 // Chooses the toolkit's window-system backend from the environment and, in a Wayland
-// session, from the compositor's answer, before the application object picks one.
-void choosePlatform();
+// session, from the compositor's answer, before the application object picks one. Where
+// Wayland is chosen and the toolkit's Wayland plugin does not load, X11 is taken if there is
+// an X display; else the one line that says what to install is returned (empty otherwise).
+QString choosePlatform();
 
 } // namespace lemvaro
