@@ -6,34 +6,12 @@ import os
 import sys
 import tempfile
 import unittest
-from collections import Counter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_window import BG, BIN, TITLE, ProgramTest  # noqa: E402
 from waiting import STILL, wait_for, wait_until_still  # noqa: E402
+from contrast import contrast, ground_and_ink  # noqa: E402
 import layout  # noqa: E402
-
-
-def luminance(rgb):
-    def channel(v):
-        v /= 255
-        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(v) for v in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)))
-    return (lb + 0.05) / (la + 0.05)
-
-
-def ground_and_ink(rows):
-    """What is behind a text (the commonest colour) and the text's own colour (the one that
-    stands out most from it: a smoothed edge never stands out more than the text)."""
-    pixels = [p for row in rows for p in row]
-    ground = Counter(pixels).most_common(1)[0][0]
-    ink = max(set(pixels), key=lambda p: contrast(p, ground))
-    return ground, ink
 
 
 def inner(rows, margin):
