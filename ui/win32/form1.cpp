@@ -334,7 +334,7 @@ void Form1::Form_Load() {
     centreOnScreen();
     m_middle.Form_Load();
     // High Contrast as the window opens; followed on WM_SETTINGCHANGE and WM_SYSCOLORCHANGE.
-    m_middle.setContrast(systemContrast());
+    m_middle.setContrast(m_contrast ? m_contrast() : systemContrast());
 }
 
 void Form1::setLook(const look::Colours &colours) {
@@ -429,10 +429,10 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(m_background);
     case WM_SETTINGCHANGE:
         if (wParam == SPI_SETHIGHCONTRAST)
-            m_middle.setContrast(systemContrast());
+            m_middle.setContrast(m_contrast ? m_contrast() : systemContrast());
         break;
     case WM_SYSCOLORCHANGE:
-        m_middle.setContrast(systemContrast());
+        m_middle.setContrast(m_contrast ? m_contrast() : systemContrast());
         break;
     case WM_DPICHANGED: {
         const auto *suggested = reinterpret_cast<const RECT *>(lParam);

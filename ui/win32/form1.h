@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -40,6 +41,10 @@ class Form1 final : private Screen {
     // The keyboard layout keys are read in; the thread's own (Windows' layout of the moment)
     // unless one is given here.
     void setKeyboardLayout(const KeyboardLayout *layout) { m_layout = layout; }
+    // Where the window reads the system's contrast setting (systemContrast unless replaced:
+    // tests give the setting this way, as Wine cannot switch High Contrast on).
+    using ContrastSource = std::function<look::Request()>;
+    void setContrastSource(ContrastSource source) { m_contrast = std::move(source); }
 
     // The event handlers, named after their control and event: each hands its event on.
     void Form_Load();
@@ -85,6 +90,7 @@ class Form1 final : private Screen {
     HINSTANCE m_instance = nullptr;
     HWND m_hwnd = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    ContrastSource m_contrast;
     HBRUSH m_background = nullptr; // the look's window colour
     std::uint32_t m_windowColour = layout::kBackground;
     // The clock's, the message's and the credit's text colours in the look.
