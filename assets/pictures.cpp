@@ -65,7 +65,7 @@ class Canvas {
     const Grid &m_g;
 };
 
-void drawCapital(Image &image, const Grid &g, int v, double dpr) {
+void drawCapital(Image &image, const Grid &g, int v, double dpr, std::uint32_t ink) {
     // 17 pixels from the top of row 10 to the baseline under row 26, centred on the tile.
     // Round letters overshoot a little; the clip keeps them on their rows, and only J and Q
     // may reach into the rows below the baseline.
@@ -98,27 +98,27 @@ void drawCapital(Image &image, const Grid &g, int v, double dpr) {
             if (x < clipLeft || x >= clipRight)
                 continue;
             std::uint32_t &pixel = image.pixels[static_cast<std::size_t>(y) * image.width + x];
-            pixel = blend(pixel, colours::letter, coverage[static_cast<std::size_t>(j) * w + i]);
+            pixel = blend(pixel, ink, coverage[static_cast<std::size_t>(j) * w + i]);
         }
     }
 }
 
-void drawLetterTile(Image &image, const Grid &g, int v, double dpr) {
-    using namespace colours;
+void drawLetterTile(Image &image, const Grid &g, int v, double dpr, const TileColours &t) {
     Canvas c(image, g);
-    c.fill(0, 0, 36, 36, surround);
-    c.fill(3, 34, 34, 35, shadow);
+    c.fill(0, 0, 36, 36, t.surround);
+    c.fill(3, 34, 34, 35, t.shadow);
     // The raised tile: 31 x 31 from (2, 3), outline, bevel, face.
-    c.fill(2, 3, 33, 34, outline);
-    c.fill(3, 4, 32, 33, face);
-    c.fill(3, 4, 32, 5, bevel);
-    c.fill(3, 5, 4, 33, bevel);
-    c.fill(4, 32, 32, 33, bevelFaint);
-    drawCapital(image, g, v, dpr);
+    c.fill(2, 3, 33, 34, t.outline);
+    c.fill(3, 4, 32, 33, t.face);
+    c.fill(3, 4, 32, 5, t.bevel);
+    c.fill(3, 5, 4, 33, t.bevel);
+    c.fill(4, 32, 32, 33, t.bevelFaint);
+    drawCapital(image, g, v, dpr, t.letter);
 }
 
-void drawSlabHalf(Image &image, const Grid &g, bool right) {
-    using namespace colours;
+void drawSlabHalf(Image &image, const Grid &g, bool right, const TileColours &t) {
+    const std::uint32_t face = t.slabFace, outline = t.slabOutline, bevel = t.slabBevel,
+                        bevelFaint = t.slabBevelFaint;
     Canvas c(image, g);
     // The two halves make one 72 x 36 slab: the outline and bevel run along its top and
     // bottom and its outer ends, never where the halves meet.
@@ -139,16 +139,16 @@ void drawSlabHalf(Image &image, const Grid &g, bool right) {
 
 } // namespace
 
-Image tilePicture(int v, double dpr) {
+Image tilePicture(int v, double dpr, const TileColours &colours) {
     assert(v >= 0 && v < 28 && dpr > 0);
     const Grid g(dpr);
     const int side = g.at(kPictureSize);
     Image image = blankImage(side, side);
     image.devicePixelRatio = dpr;
     if (v < 26)
-        drawLetterTile(image, g, v, dpr);
+        drawLetterTile(image, g, v, dpr, colours);
     else
-        drawSlabHalf(image, g, v == 27);
+        drawSlabHalf(image, g, v == 27, colours);
     return image;
 }
 

@@ -51,10 +51,25 @@ inline constexpr std::uint32_t shadow = rgb(236, 214, 180); // the line under a 
 inline constexpr std::uint32_t letter = rgb(155, 29, 29);
 } // namespace colours
 
+// The colours a set of tile pictures is drawn in: a letter tile's and the slab's, 0xFFRRGGBB.
+// The shapes stay the same whatever the colours.
+struct TileColours {
+    std::uint32_t surround, outline, bevel, bevelFaint, face, shadow, letter;
+    std::uint32_t slabFace, slabOutline, slabBevel, slabBevelFaint;
+    bool operator==(const TileColours &) const = default;
+};
+
+// The game's own tiles: beige with dark red capitals, the slab in the tiles' colours.
+inline constexpr TileColours kStandardTiles = {
+    colours::surround, colours::outline, colours::bevel,     colours::bevelFaint,
+    colours::face,     colours::shadow,  colours::letter,    colours::face,
+    colours::outline,  colours::bevel,   colours::bevelFaint};
+
 // Picture v (0..25: the letters A..Z, 26 and 27: the slab's left and right halves), drawn for
 // a screen of the given device pixel ratio: lround(36 * dpr) device pixels square, with that
 // ratio set, so that it shows 36 x 36 logical pixels sharp on any screen. Fully opaque.
-Image tilePicture(int v, double dpr = 1.0);
+// `colours` paints it; the shapes are the same in every set of colours.
+Image tilePicture(int v, double dpr = 1.0, const TileColours &colours = kStandardTiles);
 
 // The program's icon (an island with a palm tree in a blue sea under a yellow sun and a cyan
 // sky), drawn at `size` pixels, opaque. At 16 and 32 it uses the 16 colours of iconPalette()

@@ -17,7 +17,7 @@ if [ "${1:-}" != "--play" ]; then
     packages+=(
         libgtest-dev libbenchmark-dev
         xvfb openbox fonts-dejavu-core xdotool x11-utils x11-xkb-utils imagemagick python3 python3-xlib
-        dbus at-spi2-core python3-pyatspi
+        dbus at-spi2-core python3-pyatspi gsettings-desktop-schemas
         xfwm4 metacity icewm fluxbox i3-wm x11-xserver-utils weston xwayland
         mutter kwin-x11 kwin-wayland kwin-style-breeze
         orca speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils

@@ -1,4 +1,5 @@
 #include "capitals.h"
+#include "fill.h"
 #include "pictures.h"
 
 #include <stb_truetype.h>
@@ -383,6 +384,57 @@ TEST(Icon, IcoFileHasBothSizesAsDrawn) {
         })) << size;
     }
     EXPECT_EQ(sizes, (std::set<int>{16, 32}));
+}
+
+} // namespace
+} // namespace lemvaro::test
+
+namespace lemvaro::test {
+namespace {
+
+// Another set of colours paints the same shapes: each pixel of a picture takes the new colour
+// of the part it belongs to, and a smoothed edge of a capital the same share of the new ink.
+// The new face is black and the new ink white, so a smoothed pixel's grey is its coverage.
+TEST(Pictures, OtherColoursPaintTheSameShapes) {
+    const TileColours other = {rgb(1, 2, 3),       rgb(10, 20, 30),    rgb(40, 50, 60),
+                               rgb(70, 80, 90),    rgb(0, 0, 0),       rgb(100, 110, 120),
+                               rgb(255, 255, 255), rgb(130, 140, 150), rgb(160, 170, 180),
+                               rgb(190, 200, 210), rgb(220, 230, 240)};
+    const TileColours &s = kStandardTiles;
+    for (double dpr : {1.0, 1.5, 2.0}) {
+        for (int v = 0; v < 28; ++v) {
+            const Image standard = tilePicture(v, dpr), painted = tilePicture(v, dpr, other);
+            ASSERT_EQ(painted.width, standard.width);
+            ASSERT_EQ(painted.pixels.size(), standard.pixels.size());
+            const bool slab = v >= 26;
+            const std::pair<std::uint32_t, std::uint32_t> parts[] = {
+                {s.surround, other.surround},
+                {s.outline, slab ? other.slabOutline : other.outline},
+                {s.bevel, slab ? other.slabBevel : other.bevel},
+                {s.bevelFaint, slab ? other.slabBevelFaint : other.bevelFaint},
+                {s.face, slab ? other.slabFace : other.face},
+                {s.shadow, other.shadow},
+                {s.letter, other.letter},
+            };
+            int smoothed = 0;
+            for (std::size_t i = 0; i < standard.pixels.size(); ++i) {
+                const std::uint32_t was = standard.pixels[i], is = painted.pixels[i];
+                const auto part = std::find_if(std::begin(parts), std::end(parts),
+                                               [&](const auto &p) { return p.first == was; });
+                if (part != std::end(parts)) {
+                    ASSERT_EQ(is, part->second) << v << " at " << i << ": " << hex(was);
+                    continue;
+                }
+                ASSERT_LT(v, 26) << "a slab has no smoothed pixels";
+                ++smoothed;
+                ASSERT_EQ(is, rgb(redOf(is), redOf(is), redOf(is))) << hex(is);
+                ASSERT_EQ(blend(s.face, s.letter, redOf(is)), was) << v << " at " << i;
+            }
+            if (v < 26) {
+                EXPECT_GT(smoothed, 0) << v;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -42,6 +42,11 @@ class RecordingScreen : public Screen {
         tickIn = ms;
     }
     void beep() override { calls.push_back("beep"); }
+    void setLook(const look::Colours &colours) override {
+        calls.push_back(colours.kind == look::Kind::Standard       ? "look standard"
+                        : colours.kind == look::Kind::HighContrast ? "look high contrast"
+                                                                   : "look system");
+    }
 
     int count(const std::string &call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
@@ -210,6 +215,43 @@ TEST_F(MiddleTest, RedrawShowsEveryTileAgain) {
     middle.redrawTiles();
     EXPECT_EQ(screen.calls.size(), static_cast<std::size_t>(kCellCount));
     EXPECT_EQ(screen.count("tile 13=N"), 1);
+}
+
+// The player's system asks for more contrast in the middle of a game: the screen takes the new
+// look and shows every tile again in it, and the game, its board and its clock go on.
+TEST_F(MiddleTest, ALookChangeRedrawsTheBoardAndKeepsTheGame) {
+    Middle shuffling(screen, std::make_unique<test::ScriptedRandom>(std::deque<float>{
+                                 test::drawFor(25), test::drawFor(24), test::drawFor(17)}));
+    shuffling.Form_Load();
+    shuffling.Command1_Click(0);
+    shuffling.Timer1_Timer(3000);
+    const Game before = shuffling.game();
+    const look::SystemColours black = {rgb(0, 0, 0), rgb(255, 255, 255), rgb(0, 0, 0),
+                                       rgb(255, 255, 255), rgb(26, 235, 255)};
+    const struct {
+        look::Request request;
+        const char *look; // what the screen is told; null: nothing changes
+    } steps[] = {
+        {{true, {}}, "look high contrast"}, {{true, {}}, nullptr}, {{true, black}, "look system"},
+        {{false, black}, nullptr},          {{}, "look standard"},
+    };
+    for (const auto &step : steps) {
+        screen.calls.clear();
+        shuffling.setContrast(step.request);
+        if (!step.look) {
+            EXPECT_TRUE(screen.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(screen.calls.size(), static_cast<std::size_t>(kCellCount + 1)) << step.look;
+        EXPECT_EQ(screen.calls.front(), step.look);
+        for (int k = 0; k < kCellCount; ++k)
+            EXPECT_EQ(screen.pictures[k], before.cells[k]) << k;
+        EXPECT_EQ(shuffling.colours(), look::decide(step.request));
+    }
+    EXPECT_EQ(shuffling.game().cells, before.cells);
+    EXPECT_TRUE(shuffling.gameRunning());
+    shuffling.Timer1_Timer(4000);
+    EXPECT_EQ(screen.clock, "00:04");
 }
 
 } // namespace

@@ -23,6 +23,7 @@ class NoScreen final : public Screen {
     void setMessageVisible(bool) override {}
     void scheduleTick(int) override {}
     void beep() override {}
+    void setLook(const look::Colours &) override {}
 };
 
 class PageConformanceTest : public testing::Test {

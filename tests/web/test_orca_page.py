@@ -46,9 +46,10 @@ class OrcaPageTest(OrcaSession, unittest.TestCase):
         self.x.d.sync()
 
     def in_order(self, phrases, since):
-        """Whether Orca has said these phrases in this order (others between them aside)."""
+        """Whether Orca has said phrases that are these patterns, in this order (others
+        between them aside)."""
         said = iter(self.log.spoken()[since:])
-        return all(any(p == q for q in said) for p in phrases)
+        return all(any(re.fullmatch(p, q) for q in said) for p in phrases)
 
     def test_orca_plays_a_whole_game_on_the_page(self):
         x = self.x
@@ -61,10 +62,16 @@ class OrcaPageTest(OrcaSession, unittest.TestCase):
                  "the game to be ready")
         window = x.wait_for_window(js("return document.title"))
         wait_for(lambda: x.has_keyboard(window), "the browser to have the keyboard")
-        # Start has the focus, in the panel, which is an application: Orca hands the keys to
-        # the page (its focus mode).
-        wait_for(lambda: self.said("start push button") and self.said("Focus mode"),
-                 "Orca to name the button and take its focus mode", 30)
+        # Orca says the page's name as it opens; then start has the focus, in the panel,
+        # which is an application: Orca hands the keys to the page (its focus mode).
+        title = re.escape(js("return document.title").strip())
+        wait_for(lambda: self.in_order(["Finished loading " + title + r"\.?"], 0),
+                 lambda: f"Orca to say the page's name; it said {self.log.spoken()!r}", 30)
+        loaded = next(i for i, p in enumerate(self.log.spoken())
+                      if re.fullmatch("Finished loading " + title + r"\.?", p))
+        wait_for(lambda: self.said("start push button", loaded) and self.said("Focus mode", loaded),
+                 lambda: "Orca to name the button and take its focus mode after the page's name; "
+                         f"it said {self.log.spoken()!r}", 30)
         renames = self.log.renames()
         self.say_and_wait(SPACE, "space ")
         board = wait_for(lambda: (lambda b: b if None not in b and b != SOLVED else None)(
@@ -82,8 +89,8 @@ class OrcaPageTest(OrcaSession, unittest.TestCase):
         self.orca_key(LETTER_KEYCODES["A"])
         wait_for(lambda: self.said("Browse mode", since), "Orca's browse mode")
         key(x.d, LETTER_KEYCODES["T"])
-        heard = [f"{tile_name(v)} push button clickable." for v in board]
-        wait_for(lambda: self.in_order(["table with 4 rows 7 columns", "row 1.", heard[0]],
+        heard = [re.escape(f"{tile_name(v)} push button clickable.") for v in board]
+        wait_for(lambda: self.in_order(["table with 4 rows 7 columns", r"row 1\.", heard[0]],
                                        since),
                  lambda: f"Orca to say the table and its first cell; it said "
                          f"{self.log.spoken()[since:]!r}")

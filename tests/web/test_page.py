@@ -27,11 +27,15 @@ from browser import ALT, CTRL, META, SHIFT, Chromium, open_browser
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import layout  # noqa: E402
+from contrast import contrast, ground_and_ink  # noqa: E402
 from ppm import read_ppm  # noqa: E402
 from waiting import wait_for  # noqa: E402
 from solver import press, solve  # noqa: E402
 
 SITE = os.environ.get("LEMVARO_SITE", "")
+# axe-core, as the page tests' lock file pins it (installed beside the Firefox driver).
+AXE = os.path.join(os.path.dirname(os.environ.get("LEMVARO_FIREFOX_DRIVER", "")),
+                   "node_modules", "axe-core", "axe.min.js")
 PICTURES = os.environ.get("LEMVARO_PICTURES", "")
 ASSETS_TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "")
 NODE = os.environ.get("LEMVARO_NODE", "/usr/bin/node")
@@ -39,6 +43,12 @@ BG = layout.BACKGROUND
 RED = layout.MESSAGE_RED
 WIDTH, HEIGHT = layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT
 SOLVED = list(range(28))
+# The board as the tiles' names give it: the picture each cell shows.
+BOARD_BY_NAMES = """return [...document.querySelectorAll('.tile')].map((t) => {
+    const name = t.getAttribute('aria-label') || '';
+    return name.length === 1 ? name.charCodeAt(0) - 65 :
+        name === 'slab, left half' ? 26 : name === 'slab, right half' ? 27 : null;
+});"""
 # Counts the tones the page starts: the beep, seen from outside the page.
 COUNT_TONES = """
 window.__tones = 0;
@@ -324,6 +334,20 @@ class PageTest(unittest.TestCase):
         self.current_ratio = ratio
         self.browser.set_viewport(self.viewport[0], self.viewport[1], ratio, self.mobile)
 
+
+    def assert_accessible(self, allowed=()):
+        """axe-core's WCAG 2.2 A and AA rules and its best practices, run on the page as it
+        is: no violation but the rules `allowed`."""
+        # The page's markup is the same in every engine: its rules are checked in Chromium's run.
+        if not isinstance(self.browser, Chromium):
+            return
+        if not self.js("return !!window.axe"):
+            with open(AXE, encoding="utf-8") as f:
+                self.js(f.read())
+        found = self.js("""return axe.run(document, {runOnly: {type: 'tag', values:
+                ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice']}})
+            .then((r) => r.violations.map((v) => [v.id, v.nodes.map((n) => n.target.join(' '))]));""")
+        self.assertEqual([v for v in found if v[0] not in allowed], [])
 
     # Reading the screen.
     def screenshot(self):
@@ -805,6 +829,122 @@ class PageAt1xTest(PageTest):
         self.assertIsNone(self.browser.reload_as_a_player(accept=True))
 
 
+# The page's colours read in it: the system's (CSS's system colours, unforced) and what the
+# panel's parts are painted in.
+SYSTEM_COLOURS = """
+const probe = document.createElement('div');
+probe.style.setProperty('forced-color-adjust', 'none');
+document.body.append(probe);
+const read = (name) => {
+    probe.style.color = name;
+    return getComputedStyle(probe).color.match(/[\\d.]+/g).slice(0, 3).map(Number);
+};
+const colours = Object.fromEntries(['Canvas', 'CanvasText', 'ButtonFace', 'ButtonText',
+                                    'Highlight'].map((name) => [name, read(name)]));
+probe.remove();
+return colours;
+"""
+
+
+class PageForEveryoneTest(PageTest):
+    """The page in each look a player's browser may ask for (the standard one, more contrast,
+    forced colours), and each state of a game: axe-core's rules, the painted colours of every
+    text and of the board measured on the screen, and the game going on across a change."""
+    # (the media features the browser emulates, the rules axe may find broken)
+    LOOKS = (("standard", [], {"color-contrast"}),
+             ("more contrast", [{"name": "prefers-contrast", "value": "more"}], set()),
+             ("forced colours", [{"name": "forced-colors", "value": "active"}], set()))
+
+    def tearDown(self):
+        self.browser.cdp("Emulation.setEmulatedMedia", features=[])
+        super().tearDown()
+
+    def emulate(self, features):
+        self.browser.cdp("Emulation.setEmulatedMedia", features=features)
+
+    def tile_colours(self, k):
+        """The face and the ink of tile k as painted."""
+        return ground_and_ink([row[6:-6] for row in self.grab(layout.TILES[k])[6:-6]])
+
+    def assert_readable(self, board):
+        """Every text at 4.5:1 on what is painted behind it, the capitals at 7:1 on their
+        faces, the slab's face 3:1 from a tile's."""
+        for name, rect, margin in (("clock", layout.JIKAN, 0), ("credit", layout.LABEL1, 0),
+                                   ("start", layout.COMMAND1, 4)):
+            rows = self.grab(rect)
+            if margin:
+                rows = [row[margin:-margin] for row in rows[margin:-margin]]
+            ground, ink = ground_and_ink(rows)
+            self.assertGreaterEqual(contrast(ground, ink), 4.5, f"{name}: {ink} on {ground}")
+        slab = next(k for k, v in enumerate(board) if v == 26)
+        slab_face = self.tile_colours(slab)[0]
+        for k, v in enumerate(board):
+            if v < 26:
+                face, ink = self.tile_colours(k)
+                self.assertGreaterEqual(contrast(face, ink), 7, f"tile {k}: {ink} on {face}")
+                self.assertGreaterEqual(contrast(face, slab_face), 3, f"the slab like tile {k}")
+
+    def test_every_look_and_state_passes_axe_and_can_be_read(self):
+        for look, features, allowed in self.LOOKS:
+            with self.subTest(look=look):
+                self.emulate(features)
+                self.browser.get(self.url)
+                self.wait_for_the_page()
+                standard = look == "standard"
+                if standard:
+                    self.assertEqual(self.board(), SOLVED)
+                else:
+                    wait_for(lambda: self.board()[0] is None, f"the board drawn in {look}")
+                    self.assert_readable(SOLVED)
+                self.assert_accessible(allowed)
+                self.click(*self.start_centre())
+                wait_for(lambda: SOLVED != (b := self.js(BOARD_BY_NAMES)) and None not in b,
+                         "a shuffled board")
+                self.assert_accessible(allowed)
+                board = self.js(BOARD_BY_NAMES)
+                for k in solve(board):
+                    self.click_cell(k)
+                wait_for(self.message_shown, "the win")
+                if not standard:
+                    self.assert_readable(SOLVED)
+                    ground, ink = ground_and_ink(self.grab(layout.LABEL2))
+                    self.assertGreaterEqual(contrast(ground, ink), 4.5, "the message")
+                self.assert_accessible(allowed)
+
+    def start_centre(self):
+        x, y = layout.centre(layout.COMMAND1)
+        return self.left + x * self.scale, self.top + y * self.scale
+
+    def test_forced_colours_paint_the_board_and_a_change_keeps_the_game(self):
+        self.start()
+        board = self.board()
+        clock = self.clock()
+        standard = [self.grab(layout.TILES[k]) for k in range(28)]
+        self.emulate(self.LOOKS[2][1])
+        wait_for(lambda: self.grab(layout.TILES[0]) != standard[0], "the board in forced colours")
+        system = {name: tuple(c) for name, c in self.js(SYSTEM_COLOURS).items()}
+        for k, v in enumerate(board):
+            face, ink = self.tile_colours(k)
+            if v < 26:
+                self.assertEqual((face, ink), (system["ButtonFace"], system["ButtonText"]), k)
+        # The labels and the button in the system's colours, as painted.
+        for rect in (layout.JIKAN, layout.LABEL1):
+            self.assertEqual(ground_and_ink(self.grab(rect)),
+                             (system["Canvas"], system["CanvasText"]))
+        self.assert_readable(board)
+        # More contrast without forced colours, then none: the same game throughout.
+        self.emulate(self.LOOKS[1][1])
+        wait_for(lambda: self.tile_colours(0)[0] != system["ButtonFace"] or
+                 system["ButtonFace"] == (0, 0, 0), "the game's high-contrast board")
+        self.assert_readable(board)
+        self.emulate([])
+        wait_for(lambda: self.board() == board, "the same board in the standard look")
+        self.assertTrue(self.js("return lemvaroPage && true"))
+        self.assertNotEqual(self.clock(), "00:00")
+        self.assertGreaterEqual(self.clock(), clock)
+        self.fence(board, "the looks changed")
+
+
 class PageWithAWideFaceTest(PageTest):
     scripts = (WIDE_FACE,)
 
@@ -853,6 +993,7 @@ class PageOnATouchScreen:
 
     def test_panel_fills_the_screen_with_sharp_tiles_and_plays_by_touch(self):
         self.assertTrue(self.js("return matchMedia('(pointer: coarse)').matches"))
+        self.assert_accessible(allowed={"color-contrast"})
         w, h = WIDTH * self.scale, HEIGHT * self.scale
         # It fills the width or the height, as far as whole device pixels per tile allow.
         gap = min(self.viewport[0] - w, self.viewport[1] - h)
@@ -1050,6 +1191,7 @@ class PageBeforeItsGameTest(PageTest):
         self.assertEqual(self.state(), {"tiles": False, "picture": True,
                                         "start": True, "failure": "", "retry": False,
                                         "focus": "Command1", "ready": False})
+        self.assert_accessible(allowed={"color-contrast"})
         self.click_by_id("Command1")
         # Space on start is a press of it as well; the two make one game.
         self.key(" ", "Space", 32, " ")
@@ -1062,6 +1204,25 @@ class PageBeforeItsGameTest(PageTest):
         self.assertEqual(self.js("return window.__violations"), [])
         self.fence(shuffled, "one game started, not two")
         wait_for(lambda: self.clock() != "00:00", "the clock to run", timeout=3)
+
+    def test_a_game_won_by_a_screen_readers_presses_alone_sounds_its_win(self):
+        # Start pressed as the game loads, every tile then pressed by a screen reader's click
+        # (no pointer, no key): no input the page's game has seen makes the sound ready but
+        # those clicks.
+        self.rule("lemvaro.wasm", "hold")
+        self.addCleanup(lambda: os.path.exists(os.path.join(self.rules, "lemvaro.wasm")) and
+                        self.rule("lemvaro.wasm", None))
+        self.open_page()
+        wait_for(lambda: self.state()["focus"] == "Command1", "start to have the focus")
+        self.click_by_id("Command1")
+        self.rule("lemvaro.wasm", None)
+        self.wait_for_the_page()
+        wait_for(lambda: SOLVED != (b := self.js(BOARD_BY_NAMES)) and None not in b,
+                 "the kept press to shuffle the board")
+        for k in solve(self.js(BOARD_BY_NAMES)):
+            self.js(f"document.querySelectorAll('#Form1 .tile')[{k}].click()")
+        wait_for(self.message_shown, "the win")
+        wait_for(lambda: self.js("return window.__tones") == 1, "the win's sound")
 
     def test_a_load_that_fails_is_said_with_a_way_to_try_again(self):
         # (the file, how the server answers it, what the page says): the network gone as the
@@ -1078,9 +1239,12 @@ class PageBeforeItsGameTest(PageTest):
                     self.js("sessionStorage.setItem('lemvaro-throw', '1')")
                 self.open_page()
                 wait_for(lambda: self.state()["failure"], "the page to say the load failed")
+                # The focus goes to "try again" once the page's load has settled.
+                wait_for(lambda: self.state()["focus"] == "retry", "try again to have the focus")
                 state = self.state()
                 self.assertIn(said, state["failure"])
                 self.assertIn("try again", state["failure"])
+                self.assert_accessible(allowed={"color-contrast"})
                 if not name:  # what was thrown, kept for the tests to tell an engine's fault
                     self.assertIn("a planted fault", self.js("return lemvaroPage.error"))
                 # No dead board and no dead start: "try again" in its place, with the focus.
@@ -1338,6 +1502,7 @@ class PageAt2xTest(PageTest):
 
     def test_tiles_are_drawn_for_the_screen_and_redrawn_when_it_changes(self):
         self.assertEqual(self.board(), SOLVED)
+        self.assert_accessible(allowed={"color-contrast"})  # as a browser zoomed to 200 %
         self.click_cell(25)
         wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
         # The same page moved to a screen of ratio 1 draws its pictures for it.

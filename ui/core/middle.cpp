@@ -120,6 +120,15 @@ void Middle::redrawTiles() {
     finish();
 }
 
+void Middle::setContrast(const look::Request &request) {
+    const look::Colours colours = look::decide(request);
+    if (colours == m_colours)
+        return;
+    m_colours = colours;
+    m_screen.setLook(m_colours);
+    redrawTiles();
+}
+
 void Middle::finish() {
     for (int k = 0; k < kCellCount; ++k) {
         if (m_visible[k] && m_shown[k] != m_pictureOf[k])

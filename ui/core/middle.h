@@ -8,6 +8,7 @@
 
 #include "game.h"
 #include "keys.h"
+#include "look.h"
 #include "pointer.h"
 #include "random.h"
 #include "screen.h"
@@ -48,6 +49,13 @@ class Middle final : private View {
 
     // The front end drew its pictures anew (another pixel ratio): every tile is shown again.
     void redrawTiles();
+
+    // What the player's system says about contrast, as the window opens and whenever it
+    // changes: a new look is handed to the screen and the board drawn again in it; the game,
+    // its clock and its board go on.
+    void setContrast(const look::Request &request);
+    // The look the window is in (the standard look until told otherwise).
+    const look::Colours &colours() const { return m_colours; }
 
     // What a player's input did in the game: a press on a cell (by a tile or a letter key), or
     // a start.
@@ -98,6 +106,8 @@ class Middle final : private View {
     std::array<int, kCellCount> m_pictureOf{}; // the picture each tile is to show
     std::array<int, kCellCount> m_shown{};     // the picture the screen's tile shows; -1 none
     std::array<bool, kCellCount> m_visible{};  // whether the screen's tile is visible
+
+    look::Colours m_colours = look::standard();
 
     std::string m_clockText; // the clock's text to hand to the screen; empty when it has it
 

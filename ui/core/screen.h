@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look.h"
+
 #include <string>
 
 namespace lemvaro {
@@ -23,6 +25,9 @@ class Screen {
     virtual void scheduleTick(int milliseconds) = 0;
     // The platform's beep.
     virtual void beep() = 0;
+    // The window, its labels and button take `colours`, and the tile pictures are drawn in
+    // colours.tiles; the middle then shows every tile anew.
+    virtual void setLook(const look::Colours &colours) = 0;
 
     static constexpr int kNoTick = -1;
 };

@@ -137,8 +137,7 @@ void Form1::createControls() {
     // The picture set comes with the window, drawn for its screen; the pictures are pixmaps,
     // not widgets, so no picture holder can ever show.
     m_picturesRatio = devicePixelRatioF();
-    for (int v = 0; v < kCellCount; ++v)
-        abc[v] = QPixmap::fromImage(toQImage(tilePicture(v, m_picturesRatio)));
+    drawPictures();
 
     // Created last to first, so that tile 0 is the last child made.
     static_assert(layout::kPitch == kPictureSize, "tiles touch: the pitch is a picture's size");
@@ -180,9 +179,46 @@ void Form1::picturesForScreen() {
     if (ratio == m_picturesRatio)
         return;
     m_picturesRatio = ratio;
-    for (int v = 0; v < kCellCount; ++v)
-        abc[v] = QPixmap::fromImage(toQImage(tilePicture(v, ratio)));
+    drawPictures();
     m_middle.redrawTiles();
+}
+
+void Form1::drawPictures() {
+    for (int v = 0; v < kCellCount; ++v)
+        abc[v] =
+            QPixmap::fromImage(toQImage(tilePicture(v, m_picturesRatio, m_middle.colours().tiles)));
+}
+
+void Form1::setContrast(const look::Request &request) {
+    m_middle.setContrast(request);
+}
+
+void Form1::setLook(const look::Colours &colours) {
+    // The window and its labels in the look's colours; the button in the platform's own in the
+    // standard look, in the look's otherwise.
+    const auto paint = [](QWidget *widget, QPalette::ColorRole back, std::uint32_t backColour,
+                          QPalette::ColorRole text, std::uint32_t textColour) {
+        QPalette palette = widget->palette();
+        palette.setColor(back, colour(backColour));
+        palette.setColor(text, colour(textColour));
+        widget->setPalette(palette);
+    };
+    paint(this, QPalette::Window, colours.window, QPalette::WindowText, colours.clock);
+    paint(jikan, QPalette::Window, colours.window, QPalette::WindowText, colours.clock);
+    paint(Label2, QPalette::Window, colours.window, QPalette::WindowText, colours.message);
+    auto *credit = findChild<QLabel *>(QString::fromLatin1(layout::kCredit.name));
+    paint(credit, QPalette::Window, colours.window, QPalette::WindowText, colours.credit);
+    if (colours.kind == look::Kind::Standard) {
+        Command1->setPalette(QPalette());
+    } else {
+        QPalette palette = Command1->palette();
+        for (const auto role : {QPalette::Button, QPalette::Window, QPalette::Base})
+            palette.setColor(role, colour(colours.button));
+        for (const auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+            palette.setColor(role, colour(colours.buttonText));
+        Command1->setPalette(palette);
+    }
+    drawPictures(); // the middle shows every tile again with them
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {

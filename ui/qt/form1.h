@@ -56,6 +56,11 @@ class Form1 : public QWidget, private Screen {
     bool Command1_KeyDown(const QKeyEvent &event);
     void Timer1_Timer();
 
+    // What the desktop says about contrast (PlatformContrast), as the window opens and
+    // whenever it changes: the middle decides the look, and the window takes it.
+    void setContrast(const look::Request &request);
+    const look::Colours &colours() const { return m_middle.colours(); }
+
     // The first show waits for the window manager to tell its frame (Placement).
     void setVisible(bool visible) override;
 
@@ -71,9 +76,11 @@ class Form1 : public QWidget, private Screen {
     void setMessageVisible(bool visible) override;
     void scheduleTick(int milliseconds) override;
     void beep() override;
+    void setLook(const look::Colours &colours) override;
 
     void createControls();
     void picturesForScreen(); // abc drawn for the screen's pixel ratio, the tiles shown anew
+    void drawPictures();      // abc at m_picturesRatio in the look's colours
 
     Middle m_middle;
     Clock m_clock;

@@ -1,3 +1,4 @@
+#include "desktopcontrast.h"
 #include "form1.h"
 #include "platform.h"
 
@@ -21,6 +22,11 @@ int main(int argc, char **argv) {
     QApplication::setApplicationVersion(QStringLiteral(LEMVARO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lemvaro.Lemvaro"));
     lemvaro::Form1 window;
+    // The desktop's contrast setting, as the window opens and whenever it changes.
+    lemvaro::DesktopContrast contrast;
+    const auto followContrast = [&] { window.setContrast({contrast.moreContrast(), {}}); };
+    QObject::connect(&contrast, &lemvaro::DesktopContrast::changed, &window, followContrast);
+    followContrast();
     window.show();
     return QApplication::exec();
 }

@@ -63,6 +63,17 @@ EMSCRIPTEN_KEEPALIVE void keyboardLayout(const char *entries) {
     form->setKeyboardLayout(entries);
 }
 
+// What the browser says about contrast: prefers-contrast: more, forced colours, and the
+// system's colours (0xRRGGBB: Canvas, CanvasText, ButtonFace, ButtonText, Highlight).
+EMSCRIPTEN_KEEPALIVE void contrastChanged(bool more, bool forced, unsigned window,
+                                          unsigned windowText, unsigned buttonFace,
+                                          unsigned buttonText, unsigned highlight) {
+    const auto opaque = [](unsigned colour) { return 0xff000000u | (colour & 0xffffffu); };
+    form->setContrast(more, forced,
+                      {opaque(window), opaque(windowText), opaque(buttonFace), opaque(buttonText),
+                       opaque(highlight)});
+}
+
 // A face arrived or went.
 EMSCRIPTEN_KEEPALIVE void fontsChanged() {
     form->fontsChanged();

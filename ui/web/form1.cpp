@@ -7,6 +7,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 // The page's side of the screen calls: lemvaro.js gives the module a `view` object. Places on
@@ -30,6 +33,15 @@ EM_JS(void, jsSetMessageText, (const char *text),
       { Module.view.setMessageText(UTF8ToString(text)); });
 EM_JS(void, jsScheduleTick, (int milliseconds), { Module.view.scheduleTick(milliseconds); });
 EM_JS(void, jsBeep, (), { Module.view.beep(); });
+// The look's colours as CSS colours; `standard`: the page's own style sheet's.
+EM_JS(void, jsSetLook,
+      (int standard, const char *window, const char *clock, const char *message, const char *credit,
+       const char *button, const char *buttonText),
+      {
+          Module.view.setLook(!!standard, UTF8ToString(window), UTF8ToString(clock),
+                              UTF8ToString(message), UTF8ToString(credit), UTF8ToString(button),
+                              UTF8ToString(buttonText));
+      });
 // The width in CSS pixels of `text` in the CSS font `font`.
 EM_JS(double, jsTextWidth, (const char *font, const char *text),
       { return Module.view.textWidth(UTF8ToString(font), UTF8ToString(text)); });
@@ -39,6 +51,16 @@ EM_JS(void, jsSetFontPixels, (const char *id, int pixels),
 } // namespace
 
 namespace lemvaro {
+
+namespace {
+
+std::string cssColour(std::uint32_t colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(colour & 0xffffff));
+    return text;
+}
+
+} // namespace
 
 Form1::Form1() : m_middle(*this) {
     m_visible.fill(true);
@@ -71,7 +93,7 @@ void Form1::Form_Resize(double width, double height, double ratio, bool coarse) 
 
 void Form1::drawPictures() {
     for (int v = 0; v < kCellCount; ++v) {
-        const Image image = tilePicture(v, m_panel.pictureRatio);
+        const Image image = tilePicture(v, m_panel.pictureRatio, m_middle.colours().tiles);
         m_rgba.resize(image.pixels.size() * 4);
         std::uint8_t *out = m_rgba.data();
         for (const std::uint32_t p : image.pixels) {
@@ -153,6 +175,22 @@ void Form1::scheduleTick(int milliseconds) {
 
 void Form1::beep() {
     jsBeep();
+}
+
+void Form1::setContrast(bool more, bool forced, const look::SystemColours &system) {
+    look::Request request{more, {}};
+    if (forced)
+        request.imposed = system;
+    m_middle.setContrast(request);
+}
+
+void Form1::setLook(const look::Colours &colours) {
+    jsSetLook(colours.kind == look::Kind::Standard, cssColour(colours.window).c_str(),
+              cssColour(colours.clock).c_str(), cssColour(colours.message).c_str(),
+              cssColour(colours.credit).c_str(), cssColour(colours.button).c_str(),
+              cssColour(colours.buttonText).c_str());
+    if (m_picturesDrawnFor != 0)
+        drawPictures(); // the middle shows every tile again with them
 }
 
 } // namespace lemvaro

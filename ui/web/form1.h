@@ -40,6 +40,10 @@ class Form1 final : public Screen {
 
     // The browser's keyboard layout map, as lines of "code<TAB>key".
     void setKeyboardLayout(std::string_view entries) { m_keyboard = web::KeyboardMap(entries); }
+    // What the browser says about contrast, as the page loads and whenever it changes: the
+    // player prefers more contrast, and the system's colours where the browser forces them
+    // (each 0xRRGGBB).
+    void setContrast(bool more, bool forced, const look::SystemColours &system);
     // A face arrived or went: the labels' fonts are fitted again.
     void fontsChanged() { fitText(); }
     // Leaving the page now would lose a game in progress.
@@ -52,6 +56,7 @@ class Form1 final : public Screen {
     void setMessageVisible(bool visible) override;
     void scheduleTick(int milliseconds) override;
     void beep() override;
+    void setLook(const look::Colours &colours) override;
 
     void drawPictures(); // abc: the 28 pictures at the panel's ratio, handed to the page
     void fitText();      // every control's font as big as the layout asks, or as fits

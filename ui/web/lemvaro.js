@@ -8,6 +8,7 @@ const form1 = document.getElementById('Form1');
 const Command1 = document.getElementById('Command1'); // "start"; holds the keyboard focus
 const jikan = document.getElementById('jikan'); // the clock
 const Label2 = document.getElementById('Label2'); // "Congratulations!"
+const Label1 = document.getElementById('Label1'); // the credit line
 const board = document.getElementById('board').getContext('2d'); // the tiles' pictures
 const tile = [...form1.querySelectorAll('.tile')]; // tile(k): cell k's presses and name
 
@@ -46,6 +47,29 @@ function beep() {
     tone.stop(t + 0.15);
 }
 
+// What the browser says about contrast: the player's wish for more, and where it forces the
+// system's colours, those colours, read from CSS's system colours as they are now (an
+// element that keeps its own colours reads them unforced).
+const moreContrast = matchMedia('(prefers-contrast: more)');
+const forcedColours = matchMedia('(forced-colors: active)');
+function systemColour(name) {
+    const probe = document.createElement('div');
+    probe.hidden = true;
+    probe.style.setProperty('forced-color-adjust', 'none');
+    probe.style.color = name;
+    document.body.append(probe);
+    const [r, g, b] = getComputedStyle(probe).color.match(/[\d.]+/g).map(Number);
+    probe.remove();
+    return (r << 16) | (g << 8) | b;
+}
+function contrastChanged() {
+    core._contrastChanged(moreContrast.matches, forcedColours.matches,
+                          ...['Canvas', 'CanvasText', 'ButtonFace', 'ButtonText', 'Highlight']
+                              .map(systemColour));
+}
+moreContrast.addEventListener('change', contrastChanged);
+forcedColours.addEventListener('change', contrastChanged);
+
 // Text is measured in a font the core names.
 const measure = document.createElement('canvas').getContext('2d');
 
@@ -80,6 +104,18 @@ const view = {
         return measure.measureText(text).width;
     },
     setFontPixels(id, pixels) { document.getElementById(id).style.fontSize = `${pixels}px`; },
+    // The look the core chose: its colours over the style sheet's, or the style sheet's own.
+    setLook(standard, window, clock, message, credit, button, buttonText) {
+        form1.classList.toggle('contrast', !standard);
+        const paint = (element, properties) => Object.entries(properties).forEach(
+            ([name, value]) => element.style.setProperty(name, standard ? '' : value));
+        paint(form1, { background: window });
+        paint(jikan, { background: window, color: clock });
+        paint(Label2, { background: window, color: message });
+        paint(Label1, { background: window, color: credit });
+        paint(Command1, { background: button, color: buttonText,
+                          border: `2px solid ${buttonText}` });
+    },
 };
 
 // The module start.js began compiling, made an instance of with the loader's imports.
@@ -122,7 +158,9 @@ const pointerEvents = ['pointerdown', 'pointermove', 'pointerup', 'mousedown', '
 tile.forEach((t, k) => pointerEvents.forEach((type) => t.addEventListener(type, (event) => {
     if (type === 'pointermove' && event.button < 0)
         return;
-    if (type === 'pointerdown')
+    // Whatever pressed it (a pointer, a finger, a screen reader's click), a press may bring
+    // the win's sound.
+    if (type === 'pointerdown' || type === 'click')
         wakeAudio();
     if (core.ccall('tile_MouseDown', 'number',
                    ['number', 'string', 'number', 'number', 'number', 'string'],
@@ -185,6 +223,7 @@ document.fonts.addEventListener('loadingdone', () => core._fontsChanged());
 try {
     resize();
     core._Form_Load();
+    contrastChanged();
 } catch (error) {
     lemvaroPage.failed(null, error);
     throw error;
@@ -197,8 +236,8 @@ document.getElementById('tiles').hidden = false;
 if (lemvaroPage.ready())
     core._Command1_Click(performance.now());
 // The focus, given here rather than by autofocus, which would scroll a small viewport away
-// from the panel's top left corner.
-Command1.focus({ preventScroll: true });
+// from the panel's top left corner; once the page has loaded (loading.js).
+lemvaroPage.focus(Command1);
 performance.mark('lemvaro-board');
 
 // After the first board: the layout; the app's manifest, which a browser reads to offer the

@@ -10,6 +10,35 @@
     const failure = document.getElementById('failure');
     const retry = document.getElementById('retry');
     let state = 'loading'; // then 'ready' or 'failed'
+
+    // The focus goes to a control once the page's load has settled: a screen reader told of
+    // a focus inside the application while the document still loads, or as its load event
+    // runs, no longer says the page's name. Settled is the load event over (the navigation's
+    // loadEventEnd set, which it is only once every load handler has run) and a frame drawn
+    // since, the browser handing its accessibility tree's changes on with its frames.
+    let focusTarget = null;
+    let settled = false;
+    const loadOver = () => document.readyState === 'complete' &&
+        (performance.getEntriesByType?.('navigation')[0]?.loadEventEnd ?? 1) > 0;
+    function settle() {
+        if (!loadOver()) {
+            setTimeout(settle);
+            return;
+        }
+        requestAnimationFrame(() => setTimeout(() => {
+            settled = true;
+            focusTarget?.focus({ preventScroll: true });
+        }));
+    }
+    if (document.readyState === 'complete')
+        settle();
+    else
+        addEventListener('load', () => setTimeout(settle), { once: true });
+    function focus(element) {
+        focusTarget = element;
+        if (settled)
+            element.focus({ preventScroll: true });
+    }
     let kept = false; // start was pressed while loading
     const keep = () => { kept = true; };
     start.addEventListener('click', keep);
@@ -26,7 +55,7 @@
         document.getElementById('firstBoard')?.remove();
         start.hidden = true;
         retry.hidden = false;
-        retry.focus({ preventScroll: true });
+        focus(retry);
         failure.textContent = file
             ? `The game could not be loaded: its file ${file} did not arrive. Check the ` +
               'connection, then try again.'
@@ -43,6 +72,8 @@
             return kept;
         },
         failed,
+        // Gives `element` the focus once the page's load has settled.
+        focus,
         error: '', // what the engine threw where the game failed as it started
     };
 
@@ -54,7 +85,7 @@
             failed(new URL(script.src).pathname.split('/').pop());
     }, true);
 
-    // The focus on start from the first, given here rather than by autofocus, which would
-    // scroll a small viewport away from the panel's top left corner.
-    start.focus({ preventScroll: true });
+    // The focus on start as soon as the load allows, given here rather than by autofocus,
+    // which would scroll a small viewport away from the panel's top left corner.
+    focus(start);
 }

@@ -47,6 +47,18 @@ std::string integrity(const std::string &path) {
 
 using namespace lemvaro::layout;
 
+// What a search engine shows under the page's name.
+constexpr const char *kDescription =
+    "Lemvaro: a sliding letter puzzle. Put the 26 letters and the wide slab back in order "
+    "against the clock, with a mouse, a finger or the keyboard.";
+
+// The game's name alone, without the version the window's caption adds.
+std::string gameName() {
+    std::string name = kCaption;
+    name.erase(0, name.find_first_not_of(' '));
+    return name.substr(0, name.find(' '));
+}
+
 std::string px(int n) {
     return std::to_string(n) + "px";
 }
@@ -184,6 +196,11 @@ std::string styleSheet() {
     // dotted frame inside the face, since the button always holds the focus.
     css += "button{padding:0;line-height:1}\n";
     css += "button:focus-visible{outline:1px dotted #000;outline-offset:-4px}\n";
+    // In a look of more contrast the dotted frame takes the button's text colour.
+    css += "#Form1.contrast button:focus-visible{outline-color:currentColor}\n";
+    // What names the page for a screen reader and stays out of sight.
+    css += ".unseen{position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;"
+           "overflow:hidden;clip-path:inset(50%);white-space:nowrap}\n";
     // Labels: one left-aligned line on the window's colour, no border, a fixed size.
     css += ".label{padding:0;white-space:nowrap;overflow:hidden;text-align:left;"
            "line-height:normal;background:" +
@@ -223,10 +240,17 @@ std::string page(const std::string &boardPicture, const std::string &loadingScri
             std::string(styleHash) +
             "'; object-src 'none'; base-uri 'none'; form-action 'none'\">\n";
     html += "<title>" + std::string(kCaption) + "</title>\n";
+    html += "<meta name=\"description\" content=\"" + std::string(kDescription) + "\">\n";
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     html += "<meta name=\"theme-color\" content=\"" + colour(kBackground) + "\">\n";
     html += "<link rel=\"icon\" href=\"favicon.ico\">\n";
     html += "<style>" + css + "</style>\n</head>\n<body>\n";
+    // The page's main part: the game, then a heading that names it, which a screen reader
+    // finds and no one sees. After the game, not before: a screen reader that opens the page
+    // where its first content is the game's application hands the keys to the game at once
+    // (Orca's focus mode); before it, the heading would have Orca read the page aloud from the
+    // top and keep its browse mode.
+    html += "<main>\n";
     // The panel is an application to a screen reader, which then hands it the letter keys.
     html += "<div id=\"Form1\" role=\"application\" aria-label=\"" +
             std::string(lemvaro::access::kWindow.name) + "\">\n";
@@ -247,7 +271,7 @@ std::string page(const std::string &boardPicture, const std::string &loadingScri
     // What the page says when the game cannot be loaded, and the way to try again.
     html += "<div id=\"failure\" role=\"alert\"></div>\n";
     html += "<button id=\"retry\" type=\"button\" hidden>try again</button>\n";
-    html += "</div>\n";
+    html += "</div>\n<h1 class=\"unseen\">" + gameName() + "</h1>\n</main>\n";
     // The page before its game is ready: run as soon as the panel is parsed.
     html += "<script>" + script + "</script>\n";
     // The game's script, last: the parser meets it only once the panel is read, and it holds
@@ -264,9 +288,7 @@ std::string page(const std::string &boardPicture, const std::string &loadingScri
 // window's title); with no "id", the app is known by its start URL, the page's own folder,
 // so that two copies on one host are two apps.
 std::string manifest() {
-    std::string name = kCaption;
-    name.erase(0, name.find_first_not_of(' '));
-    name = name.substr(0, name.find(' '));
+    const std::string name = gameName();
     std::string json = "{\n";
     json += "  \"name\": \"" + name + "\",\n";
     json += "  \"short_name\": \"" + name + "\",\n";

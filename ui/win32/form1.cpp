@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include "contrast.h"
+
 #include "formaccessibility.h"
 #include "keyevents.h"
 #include "layout.h"
@@ -314,13 +316,36 @@ void Form1::drawPictures() {
     const double ratio = m_dpi / 96.0;
     for (int v = 0; v < kCellCount; ++v) {
         DeleteObject(abc[v]);
-        abc[v] = bitmapOf(tilePicture(v, ratio));
+        abc[v] = bitmapOf(tilePicture(v, ratio, m_middle.colours().tiles));
     }
+}
+
+std::uint32_t Form1::textColourOf(const layout::Control &control) const {
+    if (&control == &layout::kClock)
+        return m_textColours[0];
+    if (&control == &layout::kMessage)
+        return m_textColours[1];
+    if (&control == &layout::kCredit)
+        return m_textColours[2];
+    return control.colour;
 }
 
 void Form1::Form_Load() {
     centreOnScreen();
     m_middle.Form_Load();
+    // High Contrast as the window opens; followed on WM_SETTINGCHANGE and WM_SYSCOLORCHANGE.
+    m_middle.setContrast(m_contrast ? m_contrast() : systemContrast());
+}
+
+void Form1::setLook(const look::Colours &colours) {
+    DeleteObject(m_background);
+    m_background = CreateSolidBrush(colourOf(colours.window));
+    m_textColours = {colours.clock, colours.message, colours.credit};
+    m_windowColour = colours.window;
+    drawPictures(); // the middle shows every tile again with them
+    InvalidateRect(m_hwnd, nullptr, TRUE);
+    for (HWND control : m_controls)
+        InvalidateRect(control, nullptr, TRUE);
 }
 
 void Form1::centreOnScreen() {
@@ -393,15 +418,22 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         HDC dc = reinterpret_cast<HDC>(wParam);
         for (std::size_t i = 0; i < kControlCount; ++i) {
             if (m_controls[i] == label)
-                SetTextColor(dc, colourOf(layout::kControls[i].colour));
+                SetTextColor(dc, colourOf(textColourOf(layout::kControls[i])));
         }
-        SetBkColor(dc, colourOf(layout::kBackground));
+        SetBkColor(dc, colourOf(m_windowColour));
         SetBkMode(dc, OPAQUE);
         return reinterpret_cast<LRESULT>(m_background);
     }
     case WM_CTLCOLORBTN:
         // The corners around the button's face.
         return reinterpret_cast<LRESULT>(m_background);
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETHIGHCONTRAST)
+            m_middle.setContrast(m_contrast ? m_contrast() : systemContrast());
+        break;
+    case WM_SYSCOLORCHANGE:
+        m_middle.setContrast(m_contrast ? m_contrast() : systemContrast());
+        break;
     case WM_DPICHANGED: {
         const auto *suggested = reinterpret_cast<const RECT *>(lParam);
         applyDpi(HIWORD(wParam));

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -40,6 +41,10 @@ class Form1 final : private Screen {
     // The keyboard layout keys are read in; the thread's own (Windows' layout of the moment)
     // unless one is given here.
     void setKeyboardLayout(const KeyboardLayout *layout) { m_layout = layout; }
+    // Where the window reads the system's contrast setting (systemContrast unless replaced:
+    // tests give the setting this way, as Wine cannot switch High Contrast on).
+    using ContrastSource = std::function<look::Request()>;
+    void setContrastSource(ContrastSource source) { m_contrast = std::move(source); }
 
     // The event handlers, named after their control and event: each hands its event on.
     void Form_Load();
@@ -58,6 +63,7 @@ class Form1 final : private Screen {
     void setMessageVisible(bool visible) override;
     void scheduleTick(int milliseconds) override;
     void beep() override;
+    void setLook(const look::Colours &colours) override;
 
     static LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK tileProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -70,7 +76,8 @@ class Form1 final : private Screen {
     void registerClasses();
     void createControls();
     void applyDpi(UINT dpi); // fonts, pictures and control places for this DPI
-    void drawPictures();     // abc for the current DPI
+    void drawPictures();     // abc for the current DPI, in the look's colours
+    std::uint32_t textColourOf(const layout::Control &control) const; // a label's, in the look
     void centreOnScreen();
     int scaled(int pixels) const; // a length at 96 dpi, in this window's pixels
     HWND control(const layout::Control &c) const;
@@ -83,7 +90,12 @@ class Form1 final : private Screen {
     HINSTANCE m_instance = nullptr;
     HWND m_hwnd = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
-    HBRUSH m_background = nullptr;
+    ContrastSource m_contrast;
+    HBRUSH m_background = nullptr; // the look's window colour
+    std::uint32_t m_windowColour = layout::kBackground;
+    // The clock's, the message's and the credit's text colours in the look.
+    std::array<std::uint32_t, 3> m_textColours = {layout::kClock.colour, layout::kMessage.colour,
+                                                  layout::kCredit.colour};
     // A key the game took: the characters Windows makes of it are not passed on either.
     bool m_keyTaken = false;
     // A key the game took while Alt was held: Alt's release must not open the system menu,

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDBusVariant>
+#include <QObject>
+#include <QVariant>
+
+namespace lemvaro {
+
+// Whether the desktop asks programs for more contrast, read where Linux desktops keep it and
+// followed while the program runs: GNOME's high-contrast setting through GSettings
+// (org.gnome.desktop.a11y.interface high-contrast), and the desktop portal's contrast
+// preference (org.freedesktop.appearance contrast) where the portal has it. Either one on is
+// a wish for more contrast. GIO is loaded when the program starts, where the system has it;
+// without it, or without the setting's schema, GNOME's setting counts as off.
+class DesktopContrast final : public QObject {
+    Q_OBJECT
+  public:
+    explicit DesktopContrast(QObject *parent = nullptr);
+    ~DesktopContrast() override;
+
+    bool moreContrast() const { return m_gnome || m_portal; }
+
+  signals:
+    void changed(); // moreContrast() may have changed
+
+  private:
+    struct Gio;
+    void readGnome();
+    void portalAnswered(const QVariant &value);
+    Q_SLOT void portalSettingChanged(const QString &group, const QString &key,
+                                     const QDBusVariant &value);
+
+    Gio *m_gio = nullptr;
+    bool m_gnome = false;
+    bool m_portal = false;
+};
+
+// The portal's contrast value (0: no preference, 1: higher contrast) as a wish for more
+// contrast; anything else is none.
+bool portalAsksMoreContrast(const QVariant &value);
+
+} // namespace lemvaro
