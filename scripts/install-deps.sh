@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkgconf
     qt6-base-dev qt6-base-dev-tools qt6-wayland libgl-dev libxcb1-dev libxkbcommon-x11-dev
-    libxcb-xkb-dev libstb-dev libwayland-dev libcanberra-dev libcanberra-pulse
+    libxcb-xkb-dev libstb-dev libwayland-dev libcanberra-dev libcanberra-pulse libglib2.0-dev
     sound-theme-freedesktop
     fonts-ipafont-gothic
 )

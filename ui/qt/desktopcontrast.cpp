@@ -6,7 +6,11 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 
-#include <dlfcn.h>
+// GLib's headers name a field "signals", which the toolkit's keyword would replace.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 namespace lemvaro {
 
@@ -36,74 +40,24 @@ bool portalAsksMoreContrast(const QVariant &value) {
     return v.metaType() == QMetaType::fromType<uint>() && v.toUInt() == 1;
 }
 
-// The few GIO calls the setting needs, looked up in the system's GIO. GSettings delivers its
-// change signals through GLib's main context, which the toolkit's event loop runs.
-struct DesktopContrast::Gio {
-    using SourceDefault = void *(*)();
-    using SourceLookup = void *(*)(void *, const char *, int);
-    using SchemaHasKey = int (*)(void *, const char *);
-    using SchemaUnref = void (*)(void *);
-    using SettingsNew = void *(*)(const char *);
-    using GetBoolean = int (*)(void *, const char *);
-    using Connect = unsigned long (*)(void *, const char *, void (*)(), void *, void *, int);
-    using Unref = void (*)(void *);
-
-    void *library = nullptr;
-    void *settings = nullptr;
-    GetBoolean getBoolean = nullptr;
-    Unref unref = nullptr;
-
-    template <typename F> static F find(void *library, const char *name) {
-        return reinterpret_cast<F>(dlsym(library, name));
-    }
-
-    // Null where the system has no GIO or no such setting.
-    static Gio *open(DesktopContrast *owner) {
-        void *library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return nullptr;
-        const auto sourceDefault =
-            find<SourceDefault>(library, "g_settings_schema_source_get_default");
-        const auto lookup = find<SourceLookup>(library, "g_settings_schema_source_lookup");
-        const auto hasKey = find<SchemaHasKey>(library, "g_settings_schema_has_key");
-        const auto schemaUnref = find<SchemaUnref>(library, "g_settings_schema_unref");
-        const auto settingsNew = find<SettingsNew>(library, "g_settings_new");
-        const auto getBoolean = find<GetBoolean>(library, "g_settings_get_boolean");
-        const auto connect = find<Connect>(library, "g_signal_connect_data");
-        const auto unref = find<Unref>(library, "g_object_unref");
-        void *source = sourceDefault ? sourceDefault() : nullptr;
-        // g_settings_new aborts the program on a schema it does not know: look first.
-        void *schema = source && lookup ? lookup(source, kSchema, 1) : nullptr;
-        const bool usable = schema && hasKey && hasKey(schema, kKey) && settingsNew && getBoolean &&
-                            connect && unref;
-        if (schema && schemaUnref)
-            schemaUnref(schema);
-        if (!usable) {
-            dlclose(library);
-            return nullptr;
-        }
-        auto *gio = new Gio{library, settingsNew(kSchema), getBoolean, unref};
-        connect(gio->settings, "changed::high-contrast",
-                reinterpret_cast<void (*)()>(&Gio::settingChanged), owner, nullptr, 0);
-        return gio;
-    }
-
-    static void settingChanged(void *, const char *, void *owner) {
-        static_cast<DesktopContrast *>(owner)->readGnome();
-    }
-
-    bool highContrast() const { return getBoolean(settings, kKey) != 0; }
-
-    ~Gio() {
-        unref(settings);
-        // The library stays loaded: GLib's types cannot be unloaded.
-    }
-};
+void DesktopContrast::gnomeSettingChanged(GSettings *, char *, void *owner) {
+    static_cast<DesktopContrast *>(owner)->readGnome();
+}
 
 DesktopContrast::DesktopContrast(QObject *parent) : QObject(parent) {
-    m_gio = Gio::open(this);
-    if (m_gio)
-        m_gnome = m_gio->highContrast();
+    // g_settings_new() ends the program on a schema it does not know: looked up first. Its
+    // change signal comes through GLib's main context, which the toolkit's event loop runs.
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    if (GSettingsSchema *schema =
+            source ? g_settings_schema_source_lookup(source, kSchema, TRUE) : nullptr) {
+        if (g_settings_schema_has_key(schema, kKey)) {
+            m_gnomeSettings = g_settings_new(kSchema);
+            g_signal_connect(m_gnomeSettings, "changed::high-contrast",
+                             G_CALLBACK(&DesktopContrast::gnomeSettingChanged), this);
+            m_gnome = g_settings_get_boolean(m_gnomeSettings, kKey);
+        }
+        g_settings_schema_unref(schema);
+    }
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -125,11 +79,12 @@ DesktopContrast::DesktopContrast(QObject *parent) : QObject(parent) {
 }
 
 DesktopContrast::~DesktopContrast() {
-    delete m_gio;
+    if (m_gnomeSettings)
+        g_object_unref(m_gnomeSettings);
 }
 
 void DesktopContrast::readGnome() {
-    const bool on = m_gio && m_gio->highContrast();
+    const bool on = m_gnomeSettings && g_settings_get_boolean(m_gnomeSettings, kKey);
     if (on == m_gnome)
         return;
     m_gnome = on;

@@ -4,14 +4,16 @@
 #include <QObject>
 #include <QVariant>
 
+using GSettings = struct _GSettings;
+
 namespace lemvaro {
 
 // Whether the desktop asks programs for more contrast, read where Linux desktops keep it and
 // followed while the program runs: GNOME's high-contrast setting through GSettings
 // (org.gnome.desktop.a11y.interface high-contrast), and the desktop portal's contrast
 // preference (org.freedesktop.appearance contrast) where the portal has it. Either one on is
-// a wish for more contrast. GIO is loaded when the program starts, where the system has it;
-// without it, or without the setting's schema, GNOME's setting counts as off.
+// a wish for more contrast. Without the setting's schema (no GNOME settings installed),
+// GNOME's setting counts as off.
 class DesktopContrast final : public QObject {
     Q_OBJECT
   public:
@@ -24,13 +26,13 @@ class DesktopContrast final : public QObject {
     void changed(); // moreContrast() may have changed
 
   private:
-    struct Gio;
+    static void gnomeSettingChanged(GSettings *, char *, void *owner);
     void readGnome();
     void portalAnswered(const QVariant &value);
     Q_SLOT void portalSettingChanged(const QString &group, const QString &key,
                                      const QDBusVariant &value);
 
-    Gio *m_gio = nullptr;
+    GSettings *m_gnomeSettings = nullptr; // org.gnome.desktop.a11y.interface, where installed
     bool m_gnome = false;
     bool m_portal = false;
 };
