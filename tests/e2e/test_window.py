@@ -308,7 +308,8 @@ class WindowTest(ProgramTest):
         for _ in range(3):
             now = wait_for(new_second, "the clock to count on")
             read = time.monotonic()
-            self.assertNotIn(now, seen, "a second shown again")
+            if now in seen:
+                self.fail(f"a second shown again: picture {seen.index(now)} of {len(seen)} seen")
             seen.append(now)
             self.assertLessEqual(len(seen) - 1, read - clicked + 1, "the clock ahead of the game")
 
