@@ -6,6 +6,7 @@ and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, and the test reads and plays it through 
 """
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -151,10 +152,21 @@ class ScreenReaderTest(unittest.TestCase):
         # A game: start it, read the shuffled board from the names, solve it with presses.
         start = self.child("start")
         self.assertEqual(start.getRole(), pyatspi.ROLE_PUSH_BUTTON)
+        started = time.monotonic()
         start.queryAction().doAction(0)
         shuffled = wait_for(self.shuffled_board, "a shuffled board")
-        # The clock has started from zero and counts on.
-        wait_for(lambda: clock.name == "00:01", "the clock to read 00:01")
+        # The clock has started from zero and counts on, a later second each time it is
+        # told, and never more seconds than have passed. Which second is told first is the
+        # machine's: a clock that counts the time since the start goes from 00:00 to 00:02
+        # where its first tick comes late.
+        name, told = "00:00", 0
+        for _ in range(2):
+            name = wait_for(lambda last=name: (n := clock.name) != last and n,
+                            "the clock to count on")
+            minutes, seconds = map(int, name.split(":"))
+            self.assertGreater(60 * minutes + seconds, told, f"{name}: not a later second")
+            told = 60 * minutes + seconds
+            self.assertLessEqual(told, time.monotonic() - started + 1, f"{name}: ahead")
         presses = solve(shuffled)
         del self.events[:]
         for x in presses:
