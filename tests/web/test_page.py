@@ -792,7 +792,7 @@ class PageAt1xTest(PageTest):
         stopped = self.clock()
         since = self.js("return performance.now()")
         wait_for(lambda: self.js("return performance.now()") - since > 1.5 * layout.TICK_MS,
-                 "a tick and a half", timeout=3 * layout.TICK_MS / 1000)
+                 "a tick and a half")
         self.assertEqual(self.clock(), stopped)
         # Letters still move tiles after the game; a press back into order beeps no more.
         self.key("z", "KeyZ", 90, "z")
@@ -1061,7 +1061,7 @@ class PageBeforeItsGameTest(PageTest):
         shuffled = self.board()
         self.assertEqual(self.js("return window.__violations"), [])
         self.fence(shuffled, "one game started, not two")
-        wait_for(lambda: self.clock() != "00:00", "the clock to run", timeout=3)
+        wait_for(lambda: self.clock() != "00:00", "the clock to run")
 
     def test_a_load_that_fails_is_said_with_a_way_to_try_again(self):
         # (the file, how the server answers it, what the page says): the network gone as the
