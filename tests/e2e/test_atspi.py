@@ -6,6 +6,7 @@ and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, and the test reads and plays it through 
 """
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -30,6 +31,12 @@ def pump():
     context = GLib.MainContext.default()
     while context.iteration(False):
         pass
+
+
+def seconds(clock):
+    """The seconds a clock's text ("MM:SS") shows."""
+    minutes, rest = map(int, clock.split(":"))
+    return 60 * minutes + rest
 
 
 def wait_for(condition, what, timeout=20.0):
@@ -151,10 +158,27 @@ class ScreenReaderTest(unittest.TestCase):
         # A game: start it, read the shuffled board from the names, solve it with presses.
         start = self.child("start")
         self.assertEqual(start.getRole(), pyatspi.ROLE_PUSH_BUTTON)
+        clicked = time.monotonic()
         start.queryAction().doAction(0)
         shuffled = wait_for(self.shuffled_board, "a shuffled board")
-        # The clock has started from zero and counts on.
-        wait_for(lambda: clock.name == "00:01", "the clock to read 00:01")
+        started = time.monotonic()  # the game started between the press and now
+        # The clock has started from zero and counts on, a later second each time it is
+        # told, and never more seconds than have passed. Which second is told first is the
+        # machine's: a clock that counts the time since the start goes from 00:00 to 00:02
+        # where its first tick comes late.
+        name, told = "00:00", 0
+        for _ in range(2):
+            name = wait_for(lambda last=name: (n := clock.name) != last and n,
+                            "the clock to count on")
+            self.assertGreater(seconds(name), told, f"{name}: not a later second")
+            told = seconds(name)
+            self.assertLessEqual(told, time.monotonic() - clicked + 1, f"{name}: ahead")
+        # It keeps up with the time since the start, give or take a second: on a busy
+        # machine a late tick catches up, a clock that loses seconds never does.
+        # (The time is read before the clock, in the clock's favour.)
+        wait_for(lambda: time.monotonic() - started - 1 <= seconds(clock.name),
+                 lambda: f"the clock to keep up with the time since the start: {clock.name} "
+                 f"after {time.monotonic() - started:.1f} s")
         presses = solve(shuffled)
         del self.events[:]
         for x in presses:

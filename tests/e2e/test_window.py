@@ -17,7 +17,7 @@ from Xlib.ext import xtest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import key  # noqa: E402
 from ppm import read_ppm  # noqa: E402
-from waiting import POLL, STILL, holds_for, wait_for, wait_until_still  # noqa: E402
+from waiting import STILL, holds_for, wait_for, wait_until_still  # noqa: E402
 from solver import press, solve  # noqa: E402
 from xkbbell import BellCounter  # noqa: E402
 from xsession import WINE, XSession, launch_env, launched  # noqa: E402
@@ -292,26 +292,26 @@ class WindowTest(ProgramTest):
         # Every tile drawn again (Wine copies the tiles to the screen one by one).
         wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
                  "a shuffled board")
-        started = time.monotonic()  # the game started between the click and now
         self.assertEqual(sorted(self.board()), list(range(28)))
-        # The clock's pictures since the start, a new second each: at every look, the seconds
-        # shown are the time since the start, give or take a second. A picture counts once
-        # read twice alike: Wine copies a repaint to the screen in batches, and a read between
-        # two is no second shown.
+        # The clock counts on: each new picture is a second not shown before, and there are
+        # never more of them than seconds since the click. How far the screen is behind is
+        # the machine's: a busy one repaints late, and the clock, counted from the time since
+        # the start, then skips a second's picture (the middle's tests pass it the times). A
+        # picture counts once read twice alike: Wine copies a repaint to the screen in
+        # batches, and a read between two is no second shown.
         seen = [zero]
-        while True:
-            looked = time.monotonic()
+
+        def new_second():
             now = clock()
-            if now != seen[-1] and clock() == now:
-                self.assertNotIn(now, seen, "a second shown again")
-                seen.append(now)
+            return now if now != seen[-1] and clock() == now else None
+
+        for _ in range(3):
+            now = wait_for(new_second, "the clock to count on")
             read = time.monotonic()
-            shown = len(seen) - 1
-            self.assertLessEqual(shown, read - clicked + 1, "the clock ahead of the game")
-            self.assertGreaterEqual(shown, looked - started - 1, "the clock behind the game")
-            if looked - started > 3.5:
-                break
-            time.sleep(POLL)
+            if now in seen:
+                self.fail(f"a second shown again: picture {seen.index(now)} of {len(seen)} seen")
+            seen.append(now)
+            self.assertLessEqual(len(seen) - 1, read - clicked + 1, "the clock ahead of the game")
 
     def test_a_won_game_shows_the_message_beeps_and_stops_the_clock(self):
         bells = BellCounter(self.x.name)

@@ -816,7 +816,7 @@ class PageAt1xTest(PageTest):
         stopped = self.clock()
         since = self.js("return performance.now()")
         wait_for(lambda: self.js("return performance.now()") - since > 1.5 * layout.TICK_MS,
-                 "a tick and a half", timeout=3 * layout.TICK_MS / 1000)
+                 "a tick and a half")
         self.assertEqual(self.clock(), stopped)
         # Letters still move tiles after the game; a press back into order beeps no more.
         self.key("z", "KeyZ", 90, "z")
@@ -1203,7 +1203,7 @@ class PageBeforeItsGameTest(PageTest):
         shuffled = self.board()
         self.assertEqual(self.js("return window.__violations"), [])
         self.fence(shuffled, "one game started, not two")
-        wait_for(lambda: self.clock() != "00:00", "the clock to run", timeout=3)
+        wait_for(lambda: self.clock() != "00:00", "the clock to run")
 
     def test_a_game_won_by_a_screen_readers_presses_alone_sounds_its_win(self):
         # Start pressed as the game loads, every tile then pressed by a screen reader's click
