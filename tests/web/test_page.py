@@ -1162,6 +1162,13 @@ class PageBeforeItsGameTest(PageTest):
                 f.write(rule)
             os.replace(path + ".new", path)
 
+    def hold_the_game(self):
+        """Keeps the game's WebAssembly from the page until the test serves it (rule(name,
+        None)), or until the test ends."""
+        self.rule("lemvaro.wasm", "hold")
+        self.addCleanup(lambda: os.path.exists(os.path.join(self.rules, "lemvaro.wasm")) and
+                        self.rule("lemvaro.wasm", None))
+
     def open_page(self):
         """Opens the page without waiting for its load: its script may never arrive."""
         self.browser.cdp("Page.navigate", url=self.browser.url)
@@ -1182,9 +1189,7 @@ class PageBeforeItsGameTest(PageTest):
                     ready: performance.getEntriesByName('lemvaro-board').length === 1};""")
 
     def test_start_pressed_while_the_game_loads_starts_it_once_ready(self):
-        self.rule("lemvaro.wasm", "hold")
-        self.addCleanup(lambda: os.path.exists(os.path.join(self.rules, "lemvaro.wasm")) and
-                        self.rule("lemvaro.wasm", None))
+        self.hold_the_game()
         self.open_page()
         # The page's first board and a start that looks ready, with the focus.
         wait_for(lambda: self.state()["focus"] == "Command1", "start to have the focus")
@@ -1209,9 +1214,7 @@ class PageBeforeItsGameTest(PageTest):
         # Start pressed as the game loads, every tile then pressed by a screen reader's click
         # (no pointer, no key): no input the page's game has seen makes the sound ready but
         # those clicks.
-        self.rule("lemvaro.wasm", "hold")
-        self.addCleanup(lambda: os.path.exists(os.path.join(self.rules, "lemvaro.wasm")) and
-                        self.rule("lemvaro.wasm", None))
+        self.hold_the_game()
         self.open_page()
         wait_for(lambda: self.state()["focus"] == "Command1", "start to have the focus")
         self.click_by_id("Command1")
