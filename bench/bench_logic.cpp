@@ -16,7 +16,7 @@ void BM_Press(benchmark::State &state) {
     start(game, shuffle, view);
     Xoshiro128Plus random(2);
     for (auto _ : state) {
-        idou(game, shuffleCell(random.next()), view);
+        press(game, shuffleCell(random.next()), view);
         benchmark::DoNotOptimize(game.cells);
     }
 }

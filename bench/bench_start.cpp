@@ -1,6 +1,6 @@
 // How long a press on "start" takes on the real window, on Qt's offscreen platform: the shuffle
 // through the window's own view, the 28 tiles shown again, and then the window painted.
-#include "form1.h"
+#include "window.h"
 
 #include <QApplication>
 
@@ -18,13 +18,13 @@ class Window {
         form.show();
         QApplication::processEvents();
     }
-    Form1 form;
+    Window form;
 };
 
 void BM_Start(benchmark::State &state) {
     Window window;
     for (auto _ : state) {
-        window.form.Command1_Click();
+        window.form.start();
         benchmark::DoNotOptimize(window.form.game().cells);
     }
 }
@@ -34,7 +34,7 @@ BENCHMARK(BM_Start)->Unit(benchmark::kMicrosecond);
 void BM_StartAndPaint(benchmark::State &state) {
     Window window;
     for (auto _ : state) {
-        window.form.Command1_Click();
+        window.form.start();
         window.form.repaint();
     }
 }

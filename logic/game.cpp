@@ -9,7 +9,7 @@ void reset(Game &game) {
     game = Game{};
 }
 
-void idou(Game &game, int x, View &view) {
+void press(Game &game, int x, View &view) {
     applyMove(game.cells, x, view);
     game.solved = solvedTest(game.cells);
     if (game.solved == 1 && game.playing == 1) {
@@ -40,7 +40,7 @@ void start(Game &game, RandomSource &random, View &view) {
         view.setTileVisible(k, false);
     // Nobody is playing, so none of these presses can end a game.
     for (int n = 0; n < kShufflePresses; ++n)
-        idou(game, shuffleCell(random.next()), view);
+        press(game, shuffleCell(random.next()), view);
     for (int k = 0; k < kCellCount; ++k)
         view.setTileVisible(k, true);
     game.playing = 1;
@@ -62,14 +62,14 @@ void tick(Game &game, View &view) {
     view.setClockText(clockText(game.elapsed));
 }
 
-void Kb(Game &game, int keyCode, View &view) {
+void pressLetter(Game &game, int keyCode, View &view) {
     if (keyCode > 64 && keyCode < 91) {
         int found = 0;
         for (int i = 0; i < kCellCount; ++i) {
             if (keyCode - 65 == game.cells[i])
                 found = i;
         }
-        idou(game, found, view);
+        press(game, found, view);
     }
 }
 

@@ -23,9 +23,9 @@ struct Game {
 // The game as the window opens: the solved board, no game running, the clock at zero.
 void reset(Game &game);
 
-// idou: the move. A press on cell x (0..27) applies the move rule, runs the solved test and,
+// press: the move. A press on cell x (0..27) applies the move rule, runs the solved test and,
 // when a running game has just been solved, ends it: clock off, message shown, beep.
-void idou(Game &game, int x, View &view);
+void press(Game &game, int x, View &view);
 
 // The start button: resets the clock and the message, shuffles the board with 10,000 random
 // presses while the tiles are hidden, then starts the game.
@@ -34,9 +34,9 @@ void start(Game &game, RandomSource &random, View &view);
 // One second of the clock.
 void tick(Game &game, View &view);
 
-// Kb: a key code from the start button. 65..90 ('A'..'Z') press the tile bearing that letter;
-// every other code does nothing.
-void Kb(Game &game, int keyCode, View &view);
+// pressLetter: a key code from the start button. 65..90 ('A'..'Z') press the tile bearing that
+// letter; every other code does nothing.
+void pressLetter(Game &game, int keyCode, View &view);
 
 // The cell a random draw r (0 <= r < 1) presses: the integer part of r * 28, in single precision.
 int shuffleCell(float r);

@@ -57,7 +57,7 @@ struct Control {
 // In the order the window's definition creates them. The clock is fitted to "59:59": 5 and 9
 // are among the widest figures of a face whose figures differ in width.
 inline constexpr Control kControls[] = {
-    {"Command1",
+    {"start",
      Control::Kind::Button,
      {112, 232, 97, 33},
      kStartText,
@@ -67,7 +67,7 @@ inline constexpr Control kControls[] = {
      false,
      false,
      true},
-    {"jikan",
+    {"clock",
      Control::Kind::Label,
      {240, 240, 57, 25},
      kClockZero,
@@ -77,7 +77,7 @@ inline constexpr Control kControls[] = {
      true,
      true,
      true},
-    {"Label2",
+    {"message",
      Control::Kind::Label,
      {88, 192, 169, 25},
      kMessageText,
@@ -87,7 +87,7 @@ inline constexpr Control kControls[] = {
      true,
      false,
      false},
-    {"Label1",
+    {"credit",
      Control::Kind::Label,
      {152, 275, 153, 17},
      kCreditText,
@@ -98,15 +98,15 @@ inline constexpr Control kControls[] = {
      false,
      true},
 };
-inline constexpr const Control &kStartButton = kControls[0]; // Command1, "start"
-inline constexpr const Control &kClock = kControls[1];       // jikan, "mm:ss"
-inline constexpr const Control &kMessage = kControls[2];     // Label2, "Congratulations!"
-inline constexpr const Control &kCredit = kControls[3];      // Label1, the credit line
+inline constexpr const Control &kStartButton = kControls[0]; // "start"
+inline constexpr const Control &kClock = kControls[1];       // "mm:ss"
+inline constexpr const Control &kMessage = kControls[2];     // "Congratulations!"
+inline constexpr const Control &kCredit = kControls[3];      // the credit line
 
-inline constexpr Rect kCommand1 = kStartButton.place;
-inline constexpr Rect kJikan = kClock.place;
-inline constexpr Rect kLabel2 = kMessage.place;
-inline constexpr Rect kLabel1 = kCredit.place;
+inline constexpr Rect kStartPlace = kStartButton.place;
+inline constexpr Rect kClockPlace = kClock.place;
+inline constexpr Rect kMessagePlace = kMessage.place;
+inline constexpr Rect kCreditPlace = kCredit.place;
 
 // The text's face: the first of these that is installed. The Japanese proportional Gothic
 // (by its Japanese name, in full-width letters, and its English one), the Gothic faces of

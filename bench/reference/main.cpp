@@ -32,14 +32,14 @@ int main(int argc, char **argv) {
         tile->setGeometry(toQRect(tileRect(k)));
     }
     auto *button = new QPushButton(QString::fromUtf8(kStartText), &window);
-    button->setGeometry(toQRect(kCommand1));
+    button->setGeometry(toQRect(kStartPlace));
     auto *clock = new QLabel(QString::fromUtf8(kClockZero), &window);
-    clock->setGeometry(toQRect(kJikan));
+    clock->setGeometry(toQRect(kClockPlace));
     auto *message = new QLabel(QString::fromUtf8(kMessageText), &window);
-    message->setGeometry(toQRect(kLabel2));
+    message->setGeometry(toQRect(kMessagePlace));
     message->hide();
     auto *credit = new QLabel(QStringLiteral("credit"), &window);
-    credit->setGeometry(toQRect(kLabel1));
+    credit->setGeometry(toQRect(kCreditPlace));
     int seconds = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {

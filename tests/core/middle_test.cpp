@@ -62,9 +62,9 @@ struct MiddleTest : ::testing::Test {
     // Every draw presses cell 0, which never moves anything from the solved board: a start
     // leaves the board solved, so the first press completes the game.
     Middle middle{screen, std::make_unique<test::ScriptedRandom>(std::deque<float>{})};
-    MiddleTest() { middle.Form_Load(); }
+    MiddleTest() { middle.open(); }
     void startAt(double now) {
-        middle.Command1_Click(now);
+        middle.start(now);
         screen.calls.clear();
     }
 };
@@ -72,7 +72,7 @@ struct MiddleTest : ::testing::Test {
 TEST_F(MiddleTest, LoadShowsEveryTileWithItsCellsPictureAndName) {
     Middle fresh(screen);
     screen.calls.clear();
-    fresh.Form_Load();
+    fresh.open();
     for (int k = 0; k < kCellCount; ++k) {
         EXPECT_EQ(screen.pictures[k], k);
         EXPECT_TRUE(screen.visible[k]);
@@ -86,16 +86,16 @@ TEST_F(MiddleTest, LoadShowsEveryTileWithItsCellsPictureAndName) {
 
 TEST_F(MiddleTest, APressDrawsOnlyTheTilesThatChanged) {
     screen.calls.clear();
-    middle.tile_MouseDown(19); // T over the slab's left half: T and U change rows with it
+    middle.pressTile(19); // T over the slab's left half: T and U change rows with it
     std::vector<std::string> drawn = screen.calls;
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn,
               (std::vector<std::string>{"tile 19=slab, left half", "tile 20=slab, right half",
                                         "tile 26=T", "tile 27=U"}));
     screen.calls.clear();
-    middle.tile_MouseDown(0); // A touches no slab
+    middle.pressTile(0); // A touches no slab
     for (int outside : {-1, 28, 1000})
-        middle.tile_MouseDown(outside);
+        middle.pressTile(outside);
     EXPECT_TRUE(screen.calls.empty());
 }
 
@@ -112,19 +112,19 @@ TEST_F(MiddleTest, APointerPressesOnItsPressOrAnActivationAlone) {
     for (const auto &c : cases) {
         screen.calls.clear();
         // Z beside the slab: a press makes it jump right, and a second press back.
-        EXPECT_TRUE(middle.tile_MouseDown(25, {c.kind, pointer::Button::Left}));
+        EXPECT_TRUE(middle.pointerDown(25, {c.kind, pointer::Button::Left}));
         EXPECT_EQ(screen.count("tile 27=Z"), c.presses ? 1 : 0) << static_cast<int>(c.kind);
         if (c.presses)
-            middle.tile_MouseDown(27);
+            middle.pressTile(27);
     }
 }
 
 TEST_F(MiddleTest, AStartShowsEachTileWithItsNewPictureNeverAStaleOne) {
     Middle shuffling(screen, std::make_unique<test::ScriptedRandom>(std::deque<float>{
                                  test::drawFor(25), test::drawFor(24), test::drawFor(17)}));
-    shuffling.Form_Load();
+    shuffling.open();
     screen.calls.clear();
-    shuffling.Command1_Click(0);
+    shuffling.start(0);
     // Z jumps right, then Y, then R changes rows with the slab: hidden tiles get no picture.
     const auto &calls = screen.calls;
     const auto firstShow = std::find(calls.begin(), calls.end(), "show 0");
@@ -158,7 +158,7 @@ TEST_F(MiddleTest, TheClockCountsSecondsSinceTheStart) {
         {60999, "01:01", 1001},  {600000, "10:00", 1000},
     };
     for (const Tick &t : ticks) {
-        middle.Timer1_Timer(t0 + t.at);
+        middle.tick(t0 + t.at);
         EXPECT_EQ(screen.clock, t.clock) << t.at;
         EXPECT_EQ(screen.tickIn, t.next) << t.at;
     }
@@ -169,10 +169,10 @@ TEST_F(MiddleTest, TheClockCountsSecondsSinceTheStart) {
 
 TEST_F(MiddleTest, TheClockStopsAt5959) {
     startAt(0);
-    middle.Timer1_Timer(3599000);
+    middle.tick(3599000);
     EXPECT_EQ(screen.clock, "59:59");
-    middle.Timer1_Timer(3600000);
-    middle.Timer1_Timer(1e12); // a machine that slept for years
+    middle.tick(3600000);
+    middle.tick(1e12); // a machine that slept for years
     EXPECT_EQ(screen.clock, "59:59");
     EXPECT_EQ(middle.game().elapsed, kClockLimit);
     EXPECT_EQ(screen.tickIn, 1000); // the timer keeps ticking
@@ -180,33 +180,33 @@ TEST_F(MiddleTest, TheClockStopsAt5959) {
 
 TEST_F(MiddleTest, AWinStopsTheClockAndALateTickChangesNothing) {
     startAt(0);
-    middle.Timer1_Timer(1000);
+    middle.tick(1000);
     screen.calls.clear();
-    middle.tile_MouseDown(0); // the board is solved: the first press wins
+    middle.pressTile(0); // the board is solved: the first press wins
     EXPECT_EQ(screen.calls, (std::vector<std::string>{"message on", "beep", "tick off"}));
     EXPECT_FALSE(middle.gameRunning());
     screen.calls.clear();
-    middle.Timer1_Timer(2000); // asked for before the win, delivered after it
-    middle.tile_MouseDown(0);
+    middle.tick(2000); // asked for before the win, delivered after it
+    middle.pressTile(0);
     EXPECT_TRUE(screen.calls.empty());
     EXPECT_EQ(screen.clock, "00:01");
 }
 
 TEST_F(MiddleTest, AHeldReturnStartsOneGameAndAHeldLetterKeepsPressing) {
-    middle.Command1_KeyDown(key(keys::kReturn), 0);
+    middle.keyDown(key(keys::kReturn), 0);
     for (int n = 1; n <= 5; ++n)
-        EXPECT_TRUE(middle.Command1_KeyDown(key(keys::kReturn, true), 30.0 * n).consumed);
+        EXPECT_TRUE(middle.keyDown(key(keys::kReturn, true), 30.0 * n).consumed);
     EXPECT_EQ(screen.count("hide 0"), 1);
     EXPECT_EQ(screen.count("tick 1000"), 1);
-    middle.Command1_KeyDown(key(U' '), 500); // a new press
+    middle.keyDown(key(U' '), 500); // a new press
     EXPECT_EQ(screen.count("hide 0"), 2);
 
     // From the solved board: U over the slab's right half changes rows, then back again.
     Middle fresh(screen);
-    fresh.Form_Load();
-    fresh.Command1_KeyDown(key(U'u'), 0);
+    fresh.open();
+    fresh.keyDown(key(U'u'), 0);
     EXPECT_EQ(fresh.game().cells[27], 'U' - 'A');
-    fresh.Command1_KeyDown(key(U'u', true), 30);
+    fresh.keyDown(key(U'u', true), 30);
     EXPECT_EQ(fresh.game().cells[20], 'U' - 'A');
 }
 
@@ -222,9 +222,9 @@ TEST_F(MiddleTest, RedrawShowsEveryTileAgain) {
 TEST_F(MiddleTest, ALookChangeRedrawsTheBoardAndKeepsTheGame) {
     Middle shuffling(screen, std::make_unique<test::ScriptedRandom>(std::deque<float>{
                                  test::drawFor(25), test::drawFor(24), test::drawFor(17)}));
-    shuffling.Form_Load();
-    shuffling.Command1_Click(0);
-    shuffling.Timer1_Timer(3000);
+    shuffling.open();
+    shuffling.start(0);
+    shuffling.tick(3000);
     const Game before = shuffling.game();
     const look::SystemColours black = {rgb(0, 0, 0), rgb(255, 255, 255), rgb(0, 0, 0),
                                        rgb(255, 255, 255), rgb(26, 235, 255)};
@@ -250,7 +250,7 @@ TEST_F(MiddleTest, ALookChangeRedrawsTheBoardAndKeepsTheGame) {
     }
     EXPECT_EQ(shuffling.game().cells, before.cells);
     EXPECT_TRUE(shuffling.gameRunning());
-    shuffling.Timer1_Timer(4000);
+    shuffling.tick(4000);
     EXPECT_EQ(screen.clock, "00:04");
 }
 

@@ -16,13 +16,13 @@ with open(_path, encoding="utf-8") as _f:
 CAPTION = _layout["caption"]
 CLIENT_WIDTH, CLIENT_HEIGHT = _layout["client"]
 TILES = [tuple(r) for r in _layout["tiles"]]  # by cell, 0..27
-COMMAND1 = tuple(_layout["command1"])  # "start"
-JIKAN = tuple(_layout["jikan"])  # the clock
-LABEL2 = tuple(_layout["label2"])  # "Congratulations!"
-LABEL1 = tuple(_layout["label1"])  # the credit line
+START_PLACE = tuple(_layout["start"])  # "start"
+CLOCK_PLACE = tuple(_layout["clock"])  # the clock
+MESSAGE_PLACE = tuple(_layout["message"])  # "Congratulations!"
+CREDIT_PLACE = tuple(_layout["credit"])  # the credit line
 BACKGROUND = tuple(_layout["background"])  # (r, g, b)
 MESSAGE_RED = tuple(_layout["messageRed"])  # the clock and "Congratulations!"
-MESSAGE = _layout["message"]  # "Congratulations!"
+MESSAGE = _layout["messageText"]  # "Congratulations!"
 # What a screen reader reads, in its order: "board" (the tiles, BOARD_ROWS rows), then the
 # controls by name.
 READING_ORDER = _layout["readingOrder"]

@@ -4,7 +4,6 @@
 #include "board.h"
 #include "layout.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
@@ -52,12 +51,9 @@ int main(int argc, char **argv) {
         rect(out, tileRect(k));
     }
     std::fputs("],\n", out);
-    // Each control's place under its name in lower case ("command1", "jikan", ...).
+    // Each control's place under its name ("start", "clock", ...).
     for (const Control &control : kControls) {
-        std::fputs("  \"", out);
-        for (const char *c = control.name; *c; ++c)
-            std::fputc(std::tolower(static_cast<unsigned char>(*c)), out);
-        std::fputs("\": ", out);
+        std::fprintf(out, "  \"%s\": ", control.name);
         rect(out, control.place);
         std::fputs(",\n", out);
     }
@@ -65,7 +61,7 @@ int main(int argc, char **argv) {
     rgb(out, kBackground);
     std::fputs(",\n  \"messageRed\": ", out);
     rgb(out, kMessageRed);
-    std::fputs(",\n  \"message\": ", out);
+    std::fputs(",\n  \"messageText\": ", out);
     quoted(out, kMessageText);
     // What a screen reader reads, in its order: the board ("board"), then the controls.
     std::fputs(",\n  \"readingOrder\": [", out);

@@ -110,10 +110,10 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual(self.frame.getRole(), pyatspi.ROLE_FRAME)
         # What a reader hears of each part, and what it is, by the part's name in the order.
         heard = {"board": ("board", pyatspi.ROLE_TABLE),
-                 "Label2": (MESSAGE, pyatspi.ROLE_NOTIFICATION),
-                 "Command1": ("start", pyatspi.ROLE_PUSH_BUTTON),
-                 "jikan": ("00:00", pyatspi.ROLE_LABEL),
-                 "Label1": (None, pyatspi.ROLE_LABEL)}  # the credit, whatever it says
+                 "message": (MESSAGE, pyatspi.ROLE_NOTIFICATION),
+                 "start": ("start", pyatspi.ROLE_PUSH_BUTTON),
+                 "clock": ("00:00", pyatspi.ROLE_LABEL),
+                 "credit": (None, pyatspi.ROLE_LABEL)}  # the credit, whatever it says
         parts = self.children()
         self.assertEqual(READING_ORDER[0], "board")
         self.assertEqual([(c.name if heard[part][0] else None, c.getRole())

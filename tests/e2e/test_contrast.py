@@ -60,8 +60,8 @@ class GnomeHighContrastTest(ProgramTest):
     def assert_readable(self, board):
         """Every text at 4.5:1 or more on what is behind it, each capital at 7:1 or more on
         its tile's face and in its own shape, and the slab's face 3:1 from a tile's."""
-        for name, rect, margin in (("clock", layout.JIKAN, 0), ("credit", layout.LABEL1, 0),
-                                   ("start", layout.COMMAND1, 4)):
+        for name, rect, margin in (("clock", layout.CLOCK_PLACE, 0), ("credit", layout.CREDIT_PLACE, 0),
+                                   ("start", layout.START_PLACE, 4)):
             rows = self.grab(*rect)
             ground, ink = ground_and_ink(inner(rows, margin) if margin else rows)
             self.assertGreaterEqual(contrast(ground, ink), 4.5, f"{name}: {ink} on {ground}")
@@ -83,10 +83,10 @@ class GnomeHighContrastTest(ProgramTest):
 
     def test_the_setting_is_followed_while_a_game_runs(self):
         self.assert_readable(list(range(28)))
-        self.x.click(self.left + layout.centre(layout.COMMAND1)[0],
-                     self.top + layout.centre(layout.COMMAND1)[1])
-        clock = self.grab(*layout.JIKAN)
-        wait_for(lambda: self.grab(*layout.JIKAN) != clock, "the clock to count in high contrast")
+        self.x.click(self.left + layout.centre(layout.START_PLACE)[0],
+                     self.top + layout.centre(layout.START_PLACE)[1])
+        clock = self.grab(*layout.CLOCK_PLACE)
+        wait_for(lambda: self.grab(*layout.CLOCK_PLACE) != clock, "the clock to count in high contrast")
         # Off: the game's own look, with the game going on.
         self.set_high_contrast(False)
         wait_for(lambda: None not in (b := self.standard_board()) and b != list(range(28)),

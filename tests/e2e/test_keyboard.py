@@ -25,7 +25,7 @@ from Xlib.ext import xtest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board import SOLVED, ScreenBoard, key, press, press_letter  # noqa: E402
 from waiting import wait_for  # noqa: E402
-from layout import CAPTION, JIKAN, TILES, centre  # noqa: E402
+from layout import CAPTION, CLOCK_PLACE, TILES, centre  # noqa: E402
 from xsession import WINE, XSession  # noqa: E402
 
 TITLE = CAPTION
@@ -219,7 +219,7 @@ class KeyboardTest(unittest.TestCase):
 
     def clock(self):
         left, top = self.x.root_position(self.window)
-        x, y, w, h = JIKAN
+        x, y, w, h = CLOCK_PLACE
         return self.x.screenshot(left + x, top + y, w, h)
 
     def board_other_than(self, before):

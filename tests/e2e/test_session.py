@@ -38,7 +38,7 @@ def play_and_close(x, proc, window_timeout=30, exit_timeout=60):
     # A tracer slows the program down: each step waits for the board it brings.
     wait_for(lambda: board() == SOLVED, "the solved board", timeout=window_timeout)
     left, top = x.root_position(window)
-    start_x, start_y = layout.centre(layout.COMMAND1)
+    start_x, start_y = layout.centre(layout.START_PLACE)
     x.click(left + start_x, top + start_y)
     shuffled = wait_for(lambda: (b := board()) != SOLVED and None not in b and board() == b and b,
                         "a shuffled board", timeout=window_timeout)

@@ -212,7 +212,7 @@ class WindowTest(ProgramTest):
     def test_opens_with_the_solved_board_and_clock_at_zero(self):
         self.assertEqual(self.board(), list(range(28)))
         # The message is hidden: its place shows the window's colour.
-        message = self.grab(*layout.LABEL2)
+        message = self.grab(*layout.MESSAGE_PLACE)
         self.assertTrue(all(p == BG for row in message for p in row))
 
     def test_every_button_and_a_double_click_press_tiles(self):
@@ -284,9 +284,9 @@ class WindowTest(ProgramTest):
         wait_for(lambda: self.tile_value(25) == 25, "Z to jump back with Shift")
 
     def test_start_shuffles_and_the_clock_counts_the_seconds_since(self):
-        clock = lambda: self.grab(*layout.JIKAN)  # noqa: E731
+        clock = lambda: self.grab(*layout.CLOCK_PLACE)  # noqa: E731
         zero = clock()
-        start_x, start_y = layout.centre(layout.COMMAND1)
+        start_x, start_y = layout.centre(layout.START_PLACE)
         clicked = time.monotonic()
         self.x.click(self.left + start_x, self.top + start_y)
         # Every tile drawn again (Wine copies the tiles to the screen one by one).
@@ -316,9 +316,9 @@ class WindowTest(ProgramTest):
     def test_a_won_game_shows_the_message_beeps_and_stops_the_clock(self):
         bells = BellCounter(self.x.name)
         self.addCleanup(bells.close)
-        clock = lambda: self.grab(*layout.JIKAN)  # noqa: E731
-        message = lambda: self.grab(*layout.LABEL2)  # noqa: E731
-        start_x, start_y = layout.centre(layout.COMMAND1)
+        clock = lambda: self.grab(*layout.CLOCK_PLACE)  # noqa: E731
+        message = lambda: self.grab(*layout.MESSAGE_PLACE)  # noqa: E731
+        start_x, start_y = layout.centre(layout.START_PLACE)
         self.x.click(self.left + start_x, self.top + start_y)
         wait_for(lambda: None not in (b := self.board()) and b != list(range(28)),
                       "a shuffled board")
@@ -377,7 +377,7 @@ class HighDensityTest(ProgramTest):
         self.assertGreaterEqual(scaled, round((plain - 1) * self.scale), (scaled, plain))
 
     def clock_ink_rows(self):
-        clock = self.grab(*layout.JIKAN)
+        clock = self.grab(*layout.CLOCK_PLACE)
         return len([y for y, row in enumerate(clock) if any(p != BG for p in row)])
 
 
@@ -400,10 +400,10 @@ def save_screenshot(path):
         window = x.wait_for_window(TITLE, pid=proc.pid)
         _, (left, top) = wait_until_still(lambda: x.root_position(window), "the window to settle",
                                           STILL)
-        clock = lambda: x.screenshot(left + layout.JIKAN[0], top + layout.JIKAN[1],  # noqa: E731
-                                     *layout.JIKAN[2:])
+        clock = lambda: x.screenshot(left + layout.CLOCK_PLACE[0], top + layout.CLOCK_PLACE[1],  # noqa: E731
+                                     *layout.CLOCK_PLACE[2:])
         zero = clock()
-        start_x, start_y = layout.centre(layout.COMMAND1)
+        start_x, start_y = layout.centre(layout.START_PLACE)
         x.click(left + start_x, top + start_y)
         # Two seconds into the game, just after the clock showed the second: the picture is
         # taken well before the next.

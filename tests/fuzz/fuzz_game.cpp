@@ -55,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 1:
         case 2:
         case 3:
-            idou(game, in.byte() % kCellCount, screen);
+            press(game, in.byte() % kCellCount, screen);
             break;
         case 4:
-            Kb(game, static_cast<int>(in.word()), screen); // any int at all
+            pressLetter(game, static_cast<int>(in.word()), screen); // any int at all
             break;
         case 5:
             tick(game, screen);

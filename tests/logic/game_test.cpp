@@ -25,12 +25,12 @@ TEST(Completion, EndsARunningGameOnce) {
     Game game;
     game.playing = 1;
     RecordingView view;
-    idou(game, 25, view); // Z jumps right: no longer solved
+    press(game, 25, view); // Z jumps right: no longer solved
     EXPECT_EQ(game.solved, 0);
     EXPECT_EQ(game.playing, 1);
 
     view.calls.clear();
-    idou(game, 27, view); // and back
+    press(game, 27, view); // and back
     EXPECT_EQ(view.calls,
               (std::vector<std::string>{"picture 25=25", "picture 27=27", "picture 26=26",
                                         "timer off", "message on", "beep"}));
@@ -39,9 +39,9 @@ TEST(Completion, EndsARunningGameOnce) {
 
     // A solved board pressed again, or moved away and back, completes nothing more.
     view.calls.clear();
-    idou(game, 0, view);
-    idou(game, 25, view);
-    idou(game, 27, view);
+    press(game, 0, view);
+    press(game, 25, view);
+    press(game, 27, view);
     EXPECT_EQ(view.count("beep"), 0);
     EXPECT_EQ(view.count("message on"), 0);
     EXPECT_EQ(view.count("timer off"), 0);
@@ -51,7 +51,7 @@ TEST(Completion, NeverBeforeTheFirstStart) {
     Game game;
     RecordingView view;
     for (int x : {19, 26, 25, 27, 20, 27})
-        idou(game, x, view);
+        press(game, x, view);
     EXPECT_EQ(game.cells, solvedCells());
     EXPECT_EQ(game.solved, 1);
     EXPECT_EQ(view.count("beep"), 0);
@@ -67,7 +67,7 @@ TEST(Completion, APressThatMovesNothingStillCompletesASolvedBoard) {
     start(game, random, view);
     ASSERT_EQ(game.playing, 1);
     view.calls.clear();
-    idou(game, 3, view);
+    press(game, 3, view);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"timer off", "message on", "beep"}));
     EXPECT_EQ(game.playing, 0);
 }
@@ -77,7 +77,7 @@ TEST(Reset, PutsBackTheBoardAndStopsTheGame) {
     game.playing = 1;
     game.elapsed = 42;
     NullView view;
-    idou(game, 25, view); // Z jumps right: no longer solved
+    press(game, 25, view); // Z jumps right: no longer solved
     ASSERT_EQ(game.solved, 0);
     reset(game);
     EXPECT_EQ(game.cells, solvedCells());
@@ -111,8 +111,8 @@ TEST(Start, AfterACompletionHidesTheMessageBeforeShuffling) {
     Game game;
     game.playing = 1;
     ScreenView screen;
-    idou(game, 25, screen);
-    idou(game, 27, screen);
+    press(game, 25, screen);
+    press(game, 27, screen);
     ASSERT_TRUE(screen.message);
     ASSERT_FALSE(screen.timer);
 
@@ -188,7 +188,7 @@ TEST(Tick, WritesTheClockOnEveryTick) {
     EXPECT_EQ(view.calls, (std::vector<std::string>{"clock 59:59", "clock 59:59", "clock 59:59"}));
 }
 
-TEST(Kb, LetterCodesPressTheirTile) {
+TEST(pressLetter, LetterCodesPressTheirTile) {
     struct {
         int code;
         const char *after;
@@ -208,29 +208,29 @@ TEST(Kb, LetterCodesPressTheirTile) {
     for (const auto &c : cases) {
         Game game;
         NullView view;
-        Kb(game, c.code, view);
+        pressLetter(game, c.code, view);
         EXPECT_EQ(toString(game.cells), c.after ? c.after : toString(solvedCells()))
             << "key code " << c.code;
     }
 }
 
-TEST(Kb, FindsTheLetterWhereverItStands) {
+TEST(pressLetter, FindsTheLetterWhereverItStands) {
     Game game;
     game.cells = cellsFromString("ABCDEFGHI[]LMNOPQRSTUVWXYZJK").value();
     NullView view;
-    Kb(game, 'K', view); // K in cell 27, under nothing that moves
+    pressLetter(game, 'K', view); // K in cell 27, under nothing that moves
     EXPECT_EQ(toString(game.cells), "ABCDEFGHI[]LMNOPQRSTUVWXYZJK");
-    Kb(game, 'L', view); // L right of the slab jumps left
+    pressLetter(game, 'L', view); // L right of the slab jumps left
     EXPECT_EQ(toString(game.cells), "ABCDEFGHIL[]MNOPQRSTUVWXYZJK");
 }
 
-TEST(Kb, ALetterThatCannotMoveStillCompletesASolvedBoard) {
+TEST(pressLetter, ALetterThatCannotMoveStillCompletesASolvedBoard) {
     Game game;
     game.playing = 1; // as after a shuffle that left the board solved
     RecordingView view;
-    Kb(game, 91, view);
+    pressLetter(game, 91, view);
     EXPECT_TRUE(view.calls.empty()); // not a letter: no press at all
-    Kb(game, 'A', view);
+    pressLetter(game, 'A', view);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"timer off", "message on", "beep"}));
 }
 
@@ -248,9 +248,9 @@ TEST(Property, RandomPlayKeepsTheBoardWellFormedAndSolvable) {
         } else if (r < 0.01f) {
             tick(game, screen);
         } else if (r < 0.2f) {
-            Kb(game, 60 + shuffleCell(random.next()) * 2, screen);
+            pressLetter(game, 60 + shuffleCell(random.next()) * 2, screen);
         } else {
-            idou(game, shuffleCell(random.next()), screen);
+            press(game, shuffleCell(random.next()), screen);
         }
         ASSERT_EQ(step.brokenPromise(), "") << "step " << n;
     }

@@ -30,9 +30,9 @@ class PageConformanceTest : public testing::Test {
   protected:
     void open(When when) {
         middle = std::make_unique<Middle>(screen, std::make_unique<Xoshiro128Plus>(7));
-        middle->Form_Load();
+        middle->open();
         if (when == When::Started)
-            middle->Command1_Click(0);
+            middle->start(0);
         recorder.plays.clear();
         middle->setPlayedListener(&recorder);
     }
@@ -91,14 +91,13 @@ TEST_F(PageConformanceTest, KeyActions) {
                                        (held & (kAlt | kAltGr) ? keys::kAlt : 0u) |
                                        (held & kAltGr ? keys::kAltGraph : 0u) |
                                        (held & kCmd ? keys::kMeta : 0u);
-            const bool prevented =
-                middle
-                    ->Command1_KeyDown(keyEventOf(key, code, keyCode, modifiers, action.repeat,
-                                                  action.composing, map),
-                                       0)
-                    .consumed;
+            const bool prevented = middle
+                                       ->keyDown(keyEventOf(key, code, keyCode, modifiers,
+                                                            action.repeat, action.composing, map),
+                                                 0)
+                                       .consumed;
             if (!prevented && !action.composing && (action.key == kSpace || action.key == kReturn))
-                middle->Command1_Click(0);
+                middle->start(0);
             EXPECT_EQ(recorder.plays, expected) << name;
             EXPECT_EQ(prevented, action.leftOut) << name;
         }
@@ -140,9 +139,9 @@ TEST_F(PageConformanceTest, PointerActions) {
                 // A pointer's own events carry no count; the mouse and click events it makes
                 // count its presses, at least 1.
                 const int detail = std::string_view(type).starts_with("pointer") ? 0 : 1;
-                EXPECT_TRUE(middle->tile_MouseDown(
-                    kPointerTile,
-                    pointerEventOf(type, numberOf(button), buttons, detail, pointerType)))
+                EXPECT_TRUE(
+                    middle->pointerDown(kPointerTile, pointerEventOf(type, numberOf(button),
+                                                                     buttons, detail, pointerType)))
                     << name << ", " << type;
             };
             for (int i = 0; i < action.stepCount; ++i) {

@@ -104,7 +104,7 @@ navigator.keyboard.getLayoutMap = async () => new Map(Object.entries({
 # pixels.
 CONTROL_TEXT = """
 const widest = arguments[0];
-return [...document.querySelectorAll('#Form1 .label, #Form1 button:not(#retry)')].map((el) => {
+return [...document.querySelectorAll('#window .label, #window button:not(#retry)')].map((el) => {
     const [hidden, text, size] = [el.hidden, el.textContent, el.style.fontSize];
     el.hidden = false;
     el.textContent = widest[el.id] || text;
@@ -121,7 +121,7 @@ return [...document.querySelectorAll('#Form1 .label, #Form1 button:not(#retry)')
 """
 # The widest texts the controls show: the clock's last second, the message (empty until the
 # win) its text, the others their own.
-WIDEST = {"jikan": "59:59", "Label2": layout.MESSAGE}
+WIDEST = {"clock": "59:59", "message": layout.MESSAGE}
 
 
 def tile_name(v):
@@ -318,7 +318,7 @@ class PageTest(unittest.TestCase):
         """Finds the panel, which must be centred to within half a pixel, on whole pixels, or
         stand at the page's left or top edge where it does not fit; its size the window's,
         or a whole number of device pixels per tile where it grows."""
-        rect = self.js("return document.getElementById('Form1').getBoundingClientRect().toJSON()")
+        rect = self.js("return document.getElementById('window').getBoundingClientRect().toJSON()")
         self.left, self.top = rect["left"], rect["top"]
         r = self.current_ratio
         self.scale = self.pitch / (layout.TILES[0][2] * r) if self.pitch else 1
@@ -404,7 +404,7 @@ class PageTest(unittest.TestCase):
             return [None] * 28
 
     def clock(self):
-        return self.js("return document.getElementById('jikan').textContent")
+        return self.js("return document.getElementById('clock').textContent")
 
     def page_time(self):
         """The page's monotonic time in milliseconds, as its game reads it."""
@@ -413,7 +413,7 @@ class PageTest(unittest.TestCase):
     def check_clock(self, before, after):
         """Checks that the clock shows the seconds since the game started, give or take one:
         it started between `before` and `after` (the page's time). Returns the seconds shown."""
-        text, now = self.js("return [document.getElementById('jikan').textContent, "
+        text, now = self.js("return [document.getElementById('clock').textContent, "
                             "performance.now()]")
         minutes, seconds = map(int, text.split(":"))
         shown = 60 * minutes + seconds
@@ -422,7 +422,7 @@ class PageTest(unittest.TestCase):
         return shown
 
     def message_shown(self):
-        return self.js("return document.getElementById('Label2').textContent") == layout.MESSAGE
+        return self.js("return document.getElementById('message').textContent") == layout.MESSAGE
 
     # Real input.
     def centre_of(self, k):
@@ -467,7 +467,7 @@ class PageTest(unittest.TestCase):
         return after
 
     def start(self):
-        x, y = layout.centre(layout.COMMAND1)
+        x, y = layout.centre(layout.START_PLACE)
         self.click(self.left + x * self.scale, self.top + y * self.scale)
         wait_for(lambda: None not in (b := self.board()) and b != SOLVED, "a shuffled board")
 
@@ -488,12 +488,12 @@ class PageAt1xTest(PageTest):
         # The game draws the board now; the picture the page opened on is gone from under it.
         self.assertIsNone(self.js("return document.getElementById('firstBoard')"))
         # The clock in red at its place; the message hidden: its place shows the panel only.
-        clock = self.grab(layout.JIKAN)
+        clock = self.grab(layout.CLOCK_PLACE)
         self.assertGreater(sum(p == RED for row in clock for p in row), 20)
-        message = self.grab(layout.LABEL2)
+        message = self.grab(layout.MESSAGE_PLACE)
         self.assertTrue(all(p == BG for row in message for p in row))
         self.assertEqual(self.clock(), "00:00")
-        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+        self.assertEqual(self.js("return document.activeElement.id"), "start")
         # Screen readers: the tiles are buttons named by their letter and take no focus.
         names = self.js("return [...document.querySelectorAll('.tile')].map(t => "
                         "[t.getAttribute('role'), t.getAttribute('aria-label'), t.tabIndex])")
@@ -540,10 +540,10 @@ class PageAt1xTest(PageTest):
                           for r in range(layout.BOARD_ROWS)])
         # The win's live region is there from the start, empty; no other control but start
         # takes the focus.
-        self.assertEqual(self.js("return document.getElementById('Label2').textContent"), "")
+        self.assertEqual(self.js("return document.getElementById('message').textContent"), "")
         self.assertEqual(self.js("return [...document.querySelectorAll('[tabindex], button, "
                                  "[role=button]')].filter(e => e.tabIndex >= 0 && "
-                                 "e.offsetParent).map(e => e.id)"), ["Command1"])
+                                 "e.offsetParent).map(e => e.id)"), ["start"])
 
     def test_installable_as_an_app(self):
         wait_for(lambda: self.js("return !!document.querySelector('link[rel=manifest]')"),
@@ -613,7 +613,7 @@ class PageAt1xTest(PageTest):
     def test_presses_by_mouse_and_touch_move_tiles_and_keep_the_focus(self):
         self.click_cell(25)
         wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
-        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+        self.assertEqual(self.js("return document.activeElement.id"), "start")
         # The right button presses too, and no menu opens: Z jumps back.
         self.click_cell(27, button="right")
         wait_for(lambda: self.board() == SOLVED, "Z to jump back")
@@ -622,7 +622,7 @@ class PageAt1xTest(PageTest):
         wait_for(lambda: self.board()[26] == 19, "T to go down")
         self.touch_cell(26)
         wait_for(lambda: self.board() == SOLVED, "T to come back up")
-        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+        self.assertEqual(self.js("return document.activeElement.id"), "start")
         # A double click is two presses: the second, reported as a double click, moves
         # another tile than the first, to a board neither press makes alone.
         first, second = 25, 24  # Z jumps right; then Y, now beside the slab, follows it
@@ -635,14 +635,14 @@ class PageAt1xTest(PageTest):
         # A press on the panel outside the tiles does nothing.
         self.click(self.left + 20, self.top + 100)
         self.fence(board, "a press outside the tiles")
-        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+        self.assertEqual(self.js("return document.activeElement.id"), "start")
 
     def test_a_tile_activated_with_no_pointer_is_pressed(self):
         # A screen reader's press action or voice control clicks a tile with no pointer
         # event before it (a click that counts no press).
-        self.js("document.querySelectorAll('#Form1 .tile')[25].click()")
+        self.js("document.querySelectorAll('#window .tile')[25].click()")
         wait_for(lambda: self.board()[25:] == [26, 27, 25], "Z to jump right")
-        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+        self.assertEqual(self.js("return document.activeElement.id"), "start")
 
     def test_a_side_button_presses_its_tile_and_the_page_stays(self):
         if self.limited("devtools"):
@@ -716,7 +716,7 @@ class PageAt1xTest(PageTest):
     def test_space_and_return_start_once_per_press_and_the_clock_counts_from_it(self):
         # "start" keeps the focus: Tab moves it nowhere, so Space still starts.
         self.key("Tab", "Tab", 9)
-        self.assertEqual(self.js("return document.activeElement.id"), "Command1")
+        self.assertEqual(self.js("return document.activeElement.id"), "start")
         # Alt+Space is no start, and the focused "start" does not click on it either.
         self.key(" ", "Space", 32, " ", ALT)
         self.assertTrue(self.js("return window.__prevented"))
@@ -809,7 +809,7 @@ class PageAt1xTest(PageTest):
         self.touch_cell(presses[-1])
         wait_for(lambda: self.board() == SOLVED, "the board in order")
         self.assertTrue(self.message_shown())
-        message = self.grab(layout.LABEL2)
+        message = self.grab(layout.MESSAGE_PLACE)
         self.assertGreater(sum(p == RED for row in message for p in row), 50)
         self.assertEqual(self.js("return window.__tones"), 1)
         # A tick and a half of the page's own time later, the clock still shows the same.
@@ -869,8 +869,8 @@ class PageForEveryoneTest(PageTest):
     def assert_readable(self, board):
         """Every text at 4.5:1 on what is painted behind it, the capitals at 7:1 on their
         faces, the slab's face 3:1 from a tile's."""
-        for name, rect, margin in (("clock", layout.JIKAN, 0), ("credit", layout.LABEL1, 0),
-                                   ("start", layout.COMMAND1, 4)):
+        for name, rect, margin in (("clock", layout.CLOCK_PLACE, 0), ("credit", layout.CREDIT_PLACE, 0),
+                                   ("start", layout.START_PLACE, 4)):
             rows = self.grab(rect)
             if margin:
                 rows = [row[margin:-margin] for row in rows[margin:-margin]]
@@ -907,12 +907,12 @@ class PageForEveryoneTest(PageTest):
                 wait_for(self.message_shown, "the win")
                 if not standard:
                     self.assert_readable(SOLVED)
-                    ground, ink = ground_and_ink(self.grab(layout.LABEL2))
+                    ground, ink = ground_and_ink(self.grab(layout.MESSAGE_PLACE))
                     self.assertGreaterEqual(contrast(ground, ink), 4.5, "the message")
                 self.assert_accessible(allowed)
 
     def start_centre(self):
-        x, y = layout.centre(layout.COMMAND1)
+        x, y = layout.centre(layout.START_PLACE)
         return self.left + x * self.scale, self.top + y * self.scale
 
     def test_forced_colours_paint_the_board_and_a_change_keeps_the_game(self):
@@ -928,7 +928,7 @@ class PageForEveryoneTest(PageTest):
             if v < 26:
                 self.assertEqual((face, ink), (system["ButtonFace"], system["ButtonText"]), k)
         # The labels and the button in the system's colours, as painted.
-        for rect in (layout.JIKAN, layout.LABEL1):
+        for rect in (layout.CLOCK_PLACE, layout.CREDIT_PLACE):
             self.assertEqual(ground_and_ink(self.grab(rect)),
                              (system["Canvas"], system["CanvasText"]))
         self.assert_readable(board)
@@ -954,8 +954,8 @@ class PageWithAWideFaceTest(PageTest):
                  "every control's widest text to fit its box")
         smaller = [name for name, _, _, size, asked, _ in self.js(CONTROL_TEXT, WIDEST)
                    if size < asked]
-        self.assertIn("Label2", smaller)  # "Congratulations!" needed it
-        self.assertIn("jikan", smaller)
+        self.assertIn("message", smaller)  # "Congratulations!" needed it
+        self.assertIn("clock", smaller)
 
 
 class PageWithAGreekKeyboardTest(PageTest):
@@ -980,7 +980,7 @@ class PageOnASmallScreenTest(PageTest):
         self.assertEqual((self.left, self.top), (0, 0))
         # The rest is reached by scrolling: at the far end the panel's corner is in view.
         self.js("window.scrollTo(10000, 10000)")
-        corner = self.js("const r = document.getElementById('Form1').getBoundingClientRect();"
+        corner = self.js("const r = document.getElementById('window').getBoundingClientRect();"
                          "const page = document.documentElement;"
                          "return [r.right <= page.clientWidth, r.bottom <= page.clientHeight,"
                          "        r.left < 0, r.top < 0]")
@@ -1002,7 +1002,7 @@ class PageOnATouchScreen:
         self.assertEqual(self.board(), SOLVED)  # each tile exactly the picture at this ratio
         # Fonts grow with the panel.
         self.assertEqual(self.js("return parseFloat(getComputedStyle("
-                                 "document.getElementById('Command1')).fontSize)"),
+                                 "document.getElementById('start')).fontSize)"),
                          round(29 * self.scale))
         # A game started and played by touch.
         self.touch_cell(25)
@@ -1182,7 +1182,7 @@ class PageBeforeItsGameTest(PageTest):
     def state(self):
         return self.js("""return {tiles: !document.getElementById('tiles').hidden,
                     picture: !!document.getElementById('firstBoard'),
-                    start: !document.getElementById('Command1').hidden,
+                    start: !document.getElementById('start').hidden,
                     failure: document.getElementById('failure').textContent,
                     retry: !document.getElementById('retry').hidden,
                     focus: document.activeElement.id,
@@ -1192,12 +1192,12 @@ class PageBeforeItsGameTest(PageTest):
         self.hold_the_game()
         self.open_page()
         # The page's first board and a start that looks ready, with the focus.
-        wait_for(lambda: self.state()["focus"] == "Command1", "start to have the focus")
+        wait_for(lambda: self.state()["focus"] == "start", "start to have the focus")
         self.assertEqual(self.state(), {"tiles": False, "picture": True,
                                         "start": True, "failure": "", "retry": False,
-                                        "focus": "Command1", "ready": False})
+                                        "focus": "start", "ready": False})
         self.assert_accessible(allowed={"color-contrast"})
-        self.click_by_id("Command1")
+        self.click_by_id("start")
         # Space on start is a press of it as well; the two make one game.
         self.key(" ", "Space", 32, " ")
         self.assertFalse(self.state()["ready"])
@@ -1216,14 +1216,14 @@ class PageBeforeItsGameTest(PageTest):
         # those clicks.
         self.hold_the_game()
         self.open_page()
-        wait_for(lambda: self.state()["focus"] == "Command1", "start to have the focus")
-        self.click_by_id("Command1")
+        wait_for(lambda: self.state()["focus"] == "start", "start to have the focus")
+        self.click_by_id("start")
         self.rule("lemvaro.wasm", None)
         self.wait_for_the_page()
         wait_for(lambda: SOLVED != (b := self.js(BOARD_BY_NAMES)) and None not in b,
                  "the kept press to shuffle the board")
         for k in solve(self.js(BOARD_BY_NAMES)):
-            self.js(f"document.querySelectorAll('#Form1 .tile')[{k}].click()")
+            self.js(f"document.querySelectorAll('#window .tile')[{k}].click()")
         wait_for(self.message_shown, "the win")
         wait_for(lambda: self.js("return window.__tones") == 1, "the win's sound")
 

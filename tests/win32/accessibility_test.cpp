@@ -4,10 +4,10 @@
 // Wine's accessibility proxy calls every window a client and keeps no annotation.) Needs an X
 // display under Wine, which has no windows without one.
 #include "accessibility.h"
-#include "form1.h"
 #include "layout.h"
 #include "middle.h"
 #include "scripted_random.h"
+#include "window.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ std::string textOf(HWND window) {
 TEST(Accessibility, ControlsInReadingOrderAndTheWinAnAlert) {
     // Every press of the shuffle on cell 0, which moves nothing: a game starts on the solved
     // board, and its first press wins it.
-    Form1 form(std::make_unique<test::ScriptedRandom>(std::deque<float>{}));
+    Window form(std::make_unique<test::ScriptedRandom>(std::deque<float>{}));
     ASSERT_TRUE(form.create(GetModuleHandleW(nullptr)));
 
     // The children in the order the system's proxy reads them: the board row by row, then the
@@ -71,10 +71,10 @@ TEST(Accessibility, ControlsInReadingOrderAndTheWinAnAlert) {
                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
     alerts.clear();
-    form.Command1_Click();
+    form.start();
     pump();
     EXPECT_TRUE(alerts.empty()) << "an alert before the win";
-    form.tile_MouseDown(0, WM_LBUTTONDOWN, MK_LBUTTON);
+    form.pointerDown(0, WM_LBUTTONDOWN, MK_LBUTTON);
     pump();
     EXPECT_TRUE(GetWindowLongW(message, GWL_STYLE) & WS_VISIBLE);
     EXPECT_EQ(alerts, std::vector<HWND>{message});

@@ -1,9 +1,9 @@
 // The table of a player's actions (tests/conformance) through the Windows window: each row as
 // the messages Windows sends the window procedures of the start button and of a tile, with the
 // modifiers in the thread's key state and the row's layout answering what its keys type.
-#include "form1.h"
 #include "keyevents.h"
 #include "player_actions.h"
+#include "window.h"
 
 #include <windows.h>
 
@@ -78,14 +78,14 @@ class Win32ConformanceTest : public testing::Test {
     void open(When when, const KeyboardTable &keyboard) {
         recorder.plays.clear();
         layout = std::make_unique<TableLayout>(keyboard);
-        form = std::make_unique<Form1>(std::make_unique<Xoshiro128Plus>(7));
+        form = std::make_unique<Window>(std::make_unique<Xoshiro128Plus>(7));
         ASSERT_TRUE(form->create(GetModuleHandleW(nullptr)));
         form->setKeyboardLayout(layout.get());
         form->setPlayedListener(&recorder);
-        command1 = FindWindowExW(form->window(), nullptr, L"BUTTON", nullptr);
-        ASSERT_TRUE(command1);
+        startButton = FindWindowExW(form->window(), nullptr, L"BUTTON", nullptr);
+        ASSERT_TRUE(startButton);
         if (when == When::Started) {
-            form->Command1_Click();
+            form->start();
             recorder.plays.clear();
         }
     }
@@ -100,8 +100,8 @@ class Win32ConformanceTest : public testing::Test {
     }
 
     std::unique_ptr<TableLayout> layout;
-    std::unique_ptr<Form1> form;
-    HWND command1 = nullptr;
+    std::unique_ptr<Window> form;
+    HWND startButton = nullptr;
     Recorder recorder;
 };
 
@@ -124,9 +124,9 @@ TEST_F(Win32ConformanceTest, KeyActions) {
             const LPARAM lParam = static_cast<LPARAM>(
                 1u | (scanCode << 16) | (system ? 1u << 29 : 0u) | (action.repeat ? 1u << 30 : 0u));
             holdModifiers(action.held);
-            SendMessageW(command1, system ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, lParam);
+            SendMessageW(startButton, system ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, lParam);
             if (!action.repeat)
-                SendMessageW(command1, system ? WM_SYSKEYUP : WM_KEYUP, virtualKey,
+                SendMessageW(startButton, system ? WM_SYSKEYUP : WM_KEYUP, virtualKey,
                              lParam | (1 << 30) | static_cast<LPARAM>(1u << 31));
             holdModifiers(0);
             EXPECT_EQ(recorder.plays, expected) << name;

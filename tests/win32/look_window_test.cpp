@@ -3,9 +3,9 @@
 // is given to the window (Wine cannot switch High Contrast on); the messages are the system's.
 // Needs an X display under Wine.
 #include "contrast.h"
-#include "form1.h"
 #include "layout.h"
 #include "scripted_random.h"
+#include "window.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(LookWindow, HighContrastComesAndGoesWhileAGameRuns) {
     const SysColours black = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255),
                               RGB(26, 235, 255)};
     DWORD flags = 0;
-    Form1 form(std::make_unique<test::ScriptedRandom>(
+    Window form(std::make_unique<test::ScriptedRandom>(
         std::deque<float>{test::drawFor(25), test::drawFor(24), test::drawFor(17)}));
     form.setContrastSource([&] { return contrastRequest(flags, black); });
     ASSERT_TRUE(form.create(GetModuleHandleW(nullptr)));
@@ -48,7 +48,7 @@ TEST(LookWindow, HighContrastComesAndGoesWhileAGameRuns) {
     const auto standard = std::make_pair(RGB(0xC0, 0, 0), RGB(0xFF, 0xC0, 0x80));
     EXPECT_EQ(paintedColours(form.window(), credit), standard);
 
-    form.Command1_Click();
+    form.start();
     const Game before = form.game();
     const struct {
         DWORD flags;

@@ -46,7 +46,7 @@ struct Part {
 inline constexpr const char *kBoard = "board";
 
 // The window: named by its caption, the leading blank trimmed by every screen reader.
-inline constexpr Part kWindow = {"Form1", Role::Window, layout::kCaption};
+inline constexpr Part kWindow = {"window", Role::Window, layout::kCaption};
 
 // The window's parts in reading order: the board first, then what stands under it from top to
 // bottom. The tiles within the board are read by cell, 0 to 27.
@@ -106,7 +106,7 @@ static_assert(kColumns == layout::kBoardColumns, "the board's table is the layou
 static_assert(kTableRows * kTableColumns == kCellCount, "every tile a cell of the table");
 static_assert(cellAt(rowOf(kCellCount - 1), columnOf(kCellCount - 1)) == kCellCount - 1);
 static_assert(everyControlIsRead(), "each control, and the board, read once");
-static_assert(readingIndex("Command1") > readingIndex(kBoard), "the board is read first");
+static_assert(readingIndex("start") > readingIndex(kBoard), "the board is read first");
 static_assert(roleOf(layout::kMessage) == Role::Announcement);
 
 } // namespace lemvaro::access

@@ -30,7 +30,7 @@ std::string Middle::tileName(int picture) {
     return picture == kSlabLeft ? "slab, left half" : "slab, right half";
 }
 
-void Middle::Form_Load() {
+void Middle::open() {
     reset(m_game);
     m_clockRunning = false;
     for (int i = 0; i < kCellCount; ++i) {
@@ -40,26 +40,26 @@ void Middle::Form_Load() {
     finish();
 }
 
-void Middle::tile_MouseDown(int Index) {
+void Middle::pressTile(int cell) {
     // The one check at the edge: a front end only knows tiles 0..27, but a page's script or a
     // stray message could say anything.
-    if (Index < 0 || Index >= kCellCount)
+    if (cell < 0 || cell >= kCellCount)
         return;
-    played(Played::What::Press, Index);
-    idou(m_game, Index, *this);
+    played(Played::What::Press, cell);
+    press(m_game, cell, *this);
     finish();
 }
 
-bool Middle::tile_MouseDown(int Index, const pointer::PointerEvent &event) {
+bool Middle::pointerDown(int cell, const pointer::PointerEvent &event) {
     const pointer::Decision d = pointer::decide(event);
     if (d.press)
-        tile_MouseDown(Index);
+        pressTile(cell);
     return d.consumed;
 }
 
-void Middle::Command1_Click(Time now) {
+void Middle::start(Time now) {
     played(Played::What::Start, -1);
-    start(m_game, *m_random, *this);
+    lemvaro::start(m_game, *m_random, *this);
     // The clock was switched off and on: its first second ends one period from now.
     m_clockStart = now;
     m_ticks = 0;
@@ -68,7 +68,7 @@ void Middle::Command1_Click(Time now) {
     finish();
 }
 
-keys::Decision Middle::Command1_KeyDown(const keys::KeyEvent &key, Time now) {
+keys::Decision Middle::keyDown(const keys::KeyEvent &key, Time now) {
     const keys::Decision d = keys::decide(key);
     switch (d.action) {
     case keys::Decision::Action::PressLetter:
@@ -76,11 +76,11 @@ keys::Decision Middle::Command1_KeyDown(const keys::KeyEvent &key, Time now) {
             const auto at = std::find(m_game.cells.begin(), m_game.cells.end(), d.letter - 'A');
             played(Played::What::Press, static_cast<int>(at - m_game.cells.begin()));
         }
-        Kb(m_game, d.letter, *this);
+        pressLetter(m_game, d.letter, *this);
         finish();
         break;
     case keys::Decision::Action::Start:
-        Command1_Click(now);
+        start(now);
         break;
     case keys::Decision::Action::None:
         break;
@@ -88,7 +88,7 @@ keys::Decision Middle::Command1_KeyDown(const keys::KeyEvent &key, Time now) {
     return d;
 }
 
-void Middle::Timer1_Timer(Time now) {
+void Middle::tick(Time now) {
     m_tickAsked = false;
     if (!m_clockRunning) {
         finish();
@@ -101,7 +101,7 @@ void Middle::Timer1_Timer(Time now) {
         // for days catches up in at most an hour's ticks.
         const long long missed = std::min<long long>(due - m_ticks, kClockLimit + 1);
         for (long long n = 0; n < missed; ++n)
-            tick(m_game, *this);
+            lemvaro::tick(m_game, *this);
         m_ticks = due;
     }
     const double next = m_clockStart + static_cast<double>(m_ticks + 1) * kPeriod - now;

@@ -31,21 +31,21 @@ class Middle final : private View {
     Middle &operator=(const Middle &) = delete;
 
     // The event handlers, named after their control and event.
-    // Form_Load: the solved board, no game running; every tile shows its cell.
-    void Form_Load();
-    // A press on tile Index: idou. Outside 0..27, nothing. (Assistive technology's press.)
-    void tile_MouseDown(int Index);
-    // A pointer's event on tile Index, described as the platform reports it: a press presses
+    // open: the solved board, no game running; every tile shows its cell.
+    void open();
+    // A press on tile `cell`. Outside 0..27, nothing. (Assistive technology's press.)
+    void pressTile(int cell);
+    // A pointer's event on tile cell, described as the platform reports it: a press presses
     // the tile (pointer::decide). True when the platform's own handling of the event is to be
     // left out.
-    bool tile_MouseDown(int Index, const pointer::PointerEvent &event);
+    bool pointerDown(int cell, const pointer::PointerEvent &event);
     // "start": a new game, its clock counting from `now`.
-    void Command1_Click(Time now);
+    void start(Time now);
     // A key while the window has the keyboard. The decision also tells the front end whether
     // the platform's own handling of the key is to be left out (keys::Decision).
-    keys::Decision Command1_KeyDown(const keys::KeyEvent &key, Time now);
+    keys::Decision keyDown(const keys::KeyEvent &key, Time now);
     // The tick the screen was asked for (Screen::scheduleTick) has come.
-    void Timer1_Timer(Time now);
+    void tick(Time now);
 
     // The front end drew its pictures anew (another pixel ratio): every tile is shown again.
     void redrawTiles();

@@ -16,11 +16,11 @@ class Screen {
     // it ("Q", "slab, left half").
     virtual void showTilePicture(int cell, int picture, const std::string &name) = 0;
     virtual void setTileVisible(int cell, bool visible) = 0;
-    // The clock label, jikan, shows `text` ("mm:ss").
+    // The clock label shows `text` ("mm:ss").
     virtual void setClockText(const std::string &text) = 0;
-    // Label2, "Congratulations!".
+    // The message, "Congratulations!".
     virtual void setMessageVisible(bool visible) = 0;
-    // Call the middle's Timer1_Timer once, `milliseconds` from now, replacing any tick asked
+    // Call the middle's tick once, `milliseconds` from now, replacing any tick asked
     // for before; kNoTick: no tick at all.
     virtual void scheduleTick(int milliseconds) = 0;
     // The platform's beep.

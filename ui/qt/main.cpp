@@ -1,6 +1,6 @@
 #include "desktopcontrast.h"
-#include "form1.h"
 #include "platform.h"
+#include "window.h"
 
 #include <QApplication>
 
@@ -21,7 +21,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("lemvaro"));
     QApplication::setApplicationVersion(QStringLiteral(LEMVARO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lemvaro.Lemvaro"));
-    lemvaro::Form1 window;
+    lemvaro::Window window;
     // The desktop's contrast setting, as the window opens and whenever it changes.
     lemvaro::DesktopContrast contrast;
     const auto followContrast = [&] { window.setContrast({contrast.moreContrast(), {}}); };

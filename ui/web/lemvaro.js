@@ -4,15 +4,15 @@
 // panel stands and how big it is drawn. The build appends it to the core's loader, which
 // defines createCore, in one module: the page's lemvaro.js.
 
-const form1 = document.getElementById('Form1');
-const Command1 = document.getElementById('Command1'); // "start"; holds the keyboard focus
-const jikan = document.getElementById('jikan'); // the clock
-const Label2 = document.getElementById('Label2'); // "Congratulations!"
-const Label1 = document.getElementById('Label1'); // the credit line
+const gameWindow = document.getElementById('window');
+const startButton = document.getElementById('start'); // "start"; holds the keyboard focus
+const clockLabel = document.getElementById('clock'); // the clock
+const messageLabel = document.getElementById('message'); // "Congratulations!"
+const creditLabel = document.getElementById('credit'); // the credit line
 const board = document.getElementById('board').getContext('2d'); // the tiles' pictures
-const tile = [...form1.querySelectorAll('.tile')]; // tile(k): cell k's presses and name
+const tile = [...gameWindow.querySelectorAll('.tile')]; // tile(k): cell k's presses and name
 
-const abc = []; // abc(v): picture v as pixels, drawn by the core
+const pictures = []; // pictures(v): picture v as pixels, drawn by the core
 
 // The tick the core asked for: one at a time, with the page's monotonic time.
 let timer = 0;
@@ -20,7 +20,7 @@ function scheduleTick(ms) {
     clearTimeout(timer);
     timer = ms < 0 ? 0 : setTimeout(() => {
         timer = 0;
-        core._Timer1_Timer(performance.now());
+        core._tick(performance.now());
     }, ms);
 }
 
@@ -75,19 +75,19 @@ const measure = document.createElement('canvas').getContext('2d');
 
 const view = {
     placePanel(left, top, scale, boardLeft, boardTop, width, height, ratio) {
-        form1.style.left = `${left}px`;
-        form1.style.top = `${top}px`;
-        form1.style.setProperty('--s', scale);
+        gameWindow.style.left = `${left}px`;
+        gameWindow.style.top = `${top}px`;
+        gameWindow.style.setProperty('--s', scale);
         board.canvas.style.transform = `translate(${boardLeft}px, ${boardTop}px) scale(${1 / ratio})`;
         board.canvas.width = width; // which clears it
         board.canvas.height = height;
     },
     setPicture(v, address, side) {
         const bytes = new Uint8ClampedArray(core.HEAPU8.buffer, address, side * side * 4);
-        abc[v] = new ImageData(bytes.slice(), side, side);
+        pictures[v] = new ImageData(bytes.slice(), side, side);
     },
     showTilePicture(k, v, x, y, name) {
-        board.putImageData(abc[v], x, y);
+        board.putImageData(pictures[v], x, y);
         tile[k].setAttribute('aria-label', name);
     },
     setTileVisible(k, visible, x, y, side) {
@@ -95,8 +95,8 @@ const view = {
         if (!visible)
             board.clearRect(x, y, side, side);
     },
-    setClockText(text) { jikan.textContent = text; },
-    setMessageText(text) { Label2.textContent = text; },
+    setClockText(text) { clockLabel.textContent = text; },
+    setMessageText(text) { messageLabel.textContent = text; },
     scheduleTick,
     beep,
     textWidth(font, text) {
@@ -106,14 +106,14 @@ const view = {
     setFontPixels(id, pixels) { document.getElementById(id).style.fontSize = `${pixels}px`; },
     // The look the core chose: its colours over the style sheet's, or the style sheet's own.
     setLook(standard, window, clock, message, credit, button, buttonText) {
-        form1.classList.toggle('contrast', !standard);
+        gameWindow.classList.toggle('contrast', !standard);
         const paint = (element, properties) => Object.entries(properties).forEach(
             ([name, value]) => element.style.setProperty(name, standard ? '' : value));
-        paint(form1, { background: window });
-        paint(jikan, { background: window, color: clock });
-        paint(Label2, { background: window, color: message });
-        paint(Label1, { background: window, color: credit });
-        paint(Command1, { background: button, color: buttonText,
+        paint(gameWindow, { background: window });
+        paint(clockLabel, { background: window, color: clock });
+        paint(messageLabel, { background: window, color: message });
+        paint(creditLabel, { background: window, color: credit });
+        paint(startButton, { background: button, color: buttonText,
                           border: `2px solid ${buttonText}` });
     },
 };
@@ -133,7 +133,7 @@ const coarse = matchMedia('(pointer: coarse)');
 let ratioQuery = null; // kept, so that it keeps listening
 function resize() {
     const ratio = window.devicePixelRatio || 1;
-    core._Form_Resize(innerWidth, innerHeight, ratio, coarse.matches);
+    core._viewportChanged(innerWidth, innerHeight, ratio, coarse.matches);
     ratioQuery?.removeEventListener('change', resize);
     ratioQuery = matchMedia(`(resolution: ${ratio}dppx)`);
     ratioQuery.addEventListener('change', resize);
@@ -162,7 +162,7 @@ tile.forEach((t, k) => pointerEvents.forEach((type) => t.addEventListener(type, 
     // the win's sound.
     if (type === 'pointerdown' || type === 'click')
         wakeAudio();
-    if (core.ccall('tile_MouseDown', 'number',
+    if (core.ccall('pointerDown', 'number',
                    ['number', 'string', 'number', 'number', 'number', 'string'],
                    [k, type, event.button, event.buttons, event.detail,
                     event.pointerType ?? 'mouse']))
@@ -170,20 +170,20 @@ tile.forEach((t, k) => pointerEvents.forEach((type) => t.addEventListener(type, 
 })));
 // A press anywhere but on "start" leaves the focus where it is; no long-press menu.
 document.addEventListener('mousedown', (event) => {
-    if (event.target !== Command1)
+    if (event.target !== startButton)
         event.preventDefault();
 });
-form1.addEventListener('contextmenu', (event) => event.preventDefault());
-Command1.addEventListener('click', () => {
+gameWindow.addEventListener('contextmenu', (event) => event.preventDefault());
+startButton.addEventListener('click', () => {
     wakeAudio();
-    core._Command1_Click(performance.now());
+    core._startGame(performance.now());
 });
 // "start" is the panel's only control and keeps the keyboard focus: a focus lost inside the
 // page comes back to it. When the page itself loses the focus (another window, the address
 // bar) it is left alone; the browser gives it back on return.
-Command1.addEventListener('blur', () => setTimeout(() => {
-    if (document.hasFocus() && document.activeElement !== Command1)
-        Command1.focus({ preventScroll: true });
+startButton.addEventListener('blur', () => setTimeout(() => {
+    if (document.hasFocus() && document.activeElement !== startButton)
+        startButton.focus({ preventScroll: true });
 }));
 addEventListener('focus', readLayout);
 // The release of a key the core took is the page's too: Firefox clicks a focused button on
@@ -191,7 +191,7 @@ addEventListener('focus', readLayout);
 const taken = new Set(); // the codes of keys the core took, until they are let go
 document.addEventListener('keydown', (event) => {
     wakeAudio();
-    const consumed = core.ccall('Command1_KeyDown', 'number',
+    const consumed = core.ccall('keyDown', 'number',
         ['string', 'string', 'number', 'number', 'number', 'number', 'number', 'number', 'number',
          'number', 'number'],
         [event.key, event.code, event.keyCode, event.shiftKey, event.ctrlKey, event.altKey,
@@ -222,7 +222,7 @@ document.fonts.addEventListener('loadingdone', () => core._fontsChanged());
 // answers (some engines report no error thrown at a module's top level).
 try {
     resize();
-    core._Form_Load();
+    core._openPage();
     contrastChanged();
 } catch (error) {
     lemvaroPage.failed(null, error);
@@ -234,10 +234,10 @@ document.getElementById('firstBoard')?.remove();
 document.getElementById('tiles').hidden = false;
 // A press on start while the game was on its way starts it now.
 if (lemvaroPage.ready())
-    core._Command1_Click(performance.now());
+    core._startGame(performance.now());
 // The focus, given here rather than by autofocus, which would scroll a small viewport away
 // from the panel's top left corner; once the page has loaded (loading.js).
-lemvaroPage.focus(Command1);
+lemvaroPage.focus(startButton);
 performance.mark('lemvaro-board');
 
 // After the first board: the layout; the app's manifest, which a browser reads to offer the

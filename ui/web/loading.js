@@ -5,8 +5,8 @@
 // words, with a button to try again, instead of a board that never answers. lemvaro.js reports
 // to it through window.lemvaroPage.
 {
-    const form1 = document.getElementById('Form1');
-    const start = document.getElementById('Command1');
+    const gameWindow = document.getElementById('window');
+    const start = document.getElementById('start');
     const failure = document.getElementById('failure');
     const retry = document.getElementById('retry');
     let state = 'loading'; // then 'ready' or 'failed'
@@ -51,7 +51,7 @@
         state = 'failed';
         window.lemvaroPage.error = error ? String(error) : '';
         start.removeEventListener('click', keep);
-        form1.classList.add('failed');
+        gameWindow.classList.add('failed');
         document.getElementById('firstBoard')?.remove();
         start.hidden = true;
         retry.hidden = false;

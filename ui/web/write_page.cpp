@@ -157,15 +157,15 @@ std::string styleSheet() {
         return std::string(side) + ":max(0px,calc(" + half + "));" + side + ":max(0px,round(down," +
                half + ",1px));";
     };
-    css += "#Form1{--s:1;position:absolute;" + centred("left", kClientWidth) +
+    css += "#window{--s:1;position:absolute;" + centred("left", kClientWidth) +
            centred("top", kClientHeight) + "width:" + scaled(kClientWidth) +
            ";height:" + scaled(kClientHeight) + ";background:" + back +
            ";overflow:hidden;touch-action:pinch-zoom;user-select:none;-webkit-user-select:none;"
            "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
-    css += "#Form1>*{position:absolute;margin:0;box-sizing:border-box}\n";
+    css += "#window>*{position:absolute;margin:0;box-sizing:border-box}\n";
     // The start button's tool bar (see element) is for a screen reader only.
-    css += "#Form1>[role=toolbar]{display:contents}\n";
-    css += "#Form1>[role=toolbar]>*{position:absolute;margin:0;box-sizing:border-box}\n";
+    css += "#window>[role=toolbar]{display:contents}\n";
+    css += "#window>[role=toolbar]>*{position:absolute;margin:0;box-sizing:border-box}\n";
     // The board: one canvas under the 28 tiles, which take the presses. It has a device pixel
     // for each of its pixels: the script moves it to its place and shrinks it from its own
     // size by the device pixel ratio with a transform, exact where CSS lengths cannot say a
@@ -190,14 +190,14 @@ std::string styleSheet() {
            ";width:" + scaled(kPitch * kBoardColumns) + ";padding:0 " + scaled(8) +
            ";font:" + scaled(16) + " sans-serif;pointer-events:none}\n";
     css += "#retry{" + place(kStartButton.place) + ";font:" + scaled(16) + " sans-serif}\n";
-    css += "#Form1.failed>#board{display:none}\n";
+    css += "#window.failed>#board{display:none}\n";
     // The button's caption centred on its face as a desktop button centres it (a line as high
     // as the font, not the font's line gap); the focus shown as a desktop button shows it, a
     // dotted frame inside the face, since the button always holds the focus.
     css += "button{padding:0;line-height:1}\n";
     css += "button:focus-visible{outline:1px dotted #000;outline-offset:-4px}\n";
     // In a look of more contrast the dotted frame takes the button's text colour.
-    css += "#Form1.contrast button:focus-visible{outline-color:currentColor}\n";
+    css += "#window.contrast button:focus-visible{outline-color:currentColor}\n";
     // What names the page for a screen reader and stays out of sight.
     css += ".unseen{position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;"
            "overflow:hidden;clip-path:inset(50%);white-space:nowrap}\n";
@@ -252,7 +252,7 @@ std::string page(const std::string &boardPicture, const std::string &loadingScri
     // top and keep its browse mode.
     html += "<main>\n";
     // The panel is an application to a screen reader, which then hands it the letter keys.
-    html += "<div id=\"Form1\" role=\"application\" aria-label=\"" +
+    html += "<div id=\"window\" role=\"application\" aria-label=\"" +
             std::string(lemvaro::access::kWindow.name) + "\">\n";
     // The board's pictures first, under everything else; the board itself is the tiles.
     html += firstBoard(boardPicture);

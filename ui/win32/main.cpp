@@ -1,12 +1,12 @@
 // The Windows program's entry: makes the window and runs the message loop until it closes.
-#include "form1.h"
+#include "window.h"
 
 #include <commctrl.h>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    lemvaro::Form1 window;
+    lemvaro::Window window;
     if (!window.create(instance))
         return 1;
     window.show(show);

@@ -1,11 +1,11 @@
 // A storm of random input on a real window: presses anywhere with any button, double-clicks,
 // any key, starts and clock ticks. Nothing may crash, and the board on screen must always be
 // the board in the game.
-#include "form1.h"
 #include "invariants.h"
 #include "layout.h"
 #include "pictures.h"
 #include "qtimage.h"
+#include "window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,13 +23,13 @@ namespace lemvaro::test {
 namespace {
 
 TEST(RandomPlay, AHundredThousandEventsLeaveTheScreenTrue) {
-    Form1 form(std::make_unique<Xoshiro128Plus>(11));
+    Window form(std::make_unique<Xoshiro128Plus>(11));
     int beeps = 0;
     form.setBeeper([&] { ++beeps; });
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    auto *command1 = form.findChild<QPushButton *>(QStringLiteral("Command1"));
-    ASSERT_NE(command1, nullptr);
+    auto *startButton = form.findChild<QPushButton *>(QStringLiteral("start"));
+    ASSERT_NE(startButton, nullptr);
     std::array<QLabel *, kCellCount> tiles{};
     std::array<QImage, kCellCount> pictures;
     for (int k = 0; k < kCellCount; ++k) {
@@ -82,14 +82,14 @@ TEST(RandomPlay, AHundredThousandEventsLeaveTheScreenTrue) {
                 key == Qt::Key_Select)
                 key = Qt::Key_Q;
             QKeyEvent down(QEvent::KeyPress, key, pick(2) ? Qt::ShiftModifier : Qt::NoModifier);
-            QApplication::sendEvent(command1, &down);
+            QApplication::sendEvent(startButton, &down);
             QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-            QApplication::sendEvent(command1, &up);
+            QApplication::sendEvent(startButton, &up);
             keyMoves += form.game().cells != before;
         } else if (kind < 952) {
-            command1->click();
+            startButton->click();
         } else {
-            form.Timer1_Timer();
+            form.tick();
         }
         if (n % 5000 == 0) {
             ASSERT_TRUE(screenIsTrue()) << "after " << n << " events";

@@ -1,4 +1,4 @@
-#include "formaccessibility.h"
+#include "windowaccessibility.h"
 
 #include "accessibility.h"
 #include "board.h"
@@ -235,7 +235,7 @@ class AccessibleMessage : public QAccessibleWidget {
 };
 
 bool isForm(const QObject *object) {
-    return object && object->inherits("lemvaro::Form1");
+    return object && object->inherits("lemvaro::Window");
 }
 
 QAccessibleInterface *formFactory(const QString &className, QObject *object) {
@@ -247,7 +247,7 @@ QAccessibleInterface *formFactory(const QString &className, QObject *object) {
         return nullptr;
     }
     auto *w = static_cast<QWidget *>(object);
-    if (className == QLatin1String("lemvaro::Form1"))
+    if (className == QLatin1String("lemvaro::Window"))
         return new AccessibleForm(w);
     if (className == QLatin1String("lemvaro::TileLabel"))
         return new AccessibleTile(static_cast<TileLabel *>(w));
@@ -259,7 +259,7 @@ QAccessibleInterface *formFactory(const QString &className, QObject *object) {
 
 } // namespace
 
-void installFormAccessibility() {
+void installWindowAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(formFactory);
         return true;

@@ -1,9 +1,9 @@
 // The table of a player's actions (tests/conformance) through the Qt window: each row as the
 // key, input-method and mouse events the toolkit delivers on X11, sent to the start button and
 // to a tile, the keys read by the xkb keyboard map of the row's layout.
-#include "form1.h"
 #include "keys.h"
 #include "player_actions.h"
+#include "window.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -37,24 +37,24 @@ class ConformanceTest : public testing::Test {
   protected:
     void open(When when) {
         recorder.plays.clear();
-        form = std::make_unique<Form1>(std::make_unique<Xoshiro128Plus>(7));
+        form = std::make_unique<Window>(std::make_unique<Xoshiro128Plus>(7));
         form->setBeeper([] {});
         form->setPlayedListener(&recorder);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        command1 = form->findChild<QPushButton *>(QStringLiteral("Command1"));
+        startButton = form->findChild<QPushButton *>(QStringLiteral("start"));
         // The window's filter runs first (filters run last installed first); the probe after.
-        command1->removeEventFilter(form.get());
-        command1->installEventFilter(&reached);
-        command1->installEventFilter(form.get());
+        startButton->removeEventFilter(form.get());
+        startButton->installEventFilter(&reached);
+        startButton->installEventFilter(form.get());
         if (when == When::Started) {
-            form->Command1_Click();
+            form->start();
             recorder.plays.clear();
         }
     }
 
-    std::unique_ptr<Form1> form;
-    QPushButton *command1 = nullptr;
+    std::unique_ptr<Window> form;
+    QPushButton *startButton = nullptr;
     Reached reached;
     Recorder recorder;
 };
@@ -78,7 +78,7 @@ TEST_F(ConformanceTest, KeyActions) {
             reached.reached = false;
             if (action.composing) {
                 QInputMethodEvent compose(QString(QChar(char16_t(firstLevel(action)))), {});
-                QApplication::sendEvent(command1, &compose);
+                QApplication::sendEvent(startButton, &compose);
             } else {
                 const Qt::KeyboardModifiers modifiers =
                     (action.held & kShift ? Qt::ShiftModifier : Qt::NoModifier) |
@@ -100,11 +100,11 @@ TEST_F(ConformanceTest, KeyActions) {
                 const QString text = action.key == kTab ? QString() : QString::fromUcs4(&c, 1);
                 QKeyEvent down(QEvent::KeyPress, key, modifiers, keycodeOf(action.key), 0, state,
                                text, action.repeat);
-                QApplication::sendEvent(command1, &down);
+                QApplication::sendEvent(startButton, &down);
                 if (!action.repeat) {
                     QKeyEvent up(QEvent::KeyRelease, key, modifiers, keycodeOf(action.key), 0,
                                  state, text);
-                    QApplication::sendEvent(command1, &up);
+                    QApplication::sendEvent(startButton, &up);
                 }
             }
             EXPECT_EQ(recorder.plays, expected) << name;

@@ -25,7 +25,7 @@ class TileLabel;
 
 // The game's window on Qt: the board, the start button, the clock and the completion message.
 // It turns the toolkit's events into the middle's handlers and shows what the middle asks for.
-class Form1 : public QWidget, private Screen {
+class Window : public QWidget, private Screen {
     Q_OBJECT
   public:
     // Milliseconds of a monotonic clock, for the game's clock.
@@ -33,9 +33,9 @@ class Form1 : public QWidget, private Screen {
 
     // `random` feeds the shuffles (without one the middle seeds its own from the clock);
     // `clock` is the steady clock unless given.
-    explicit Form1(std::unique_ptr<RandomSource> random = nullptr, Clock clock = {},
-                   QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit Window(std::unique_ptr<RandomSource> random = nullptr, Clock clock = {},
+                    QWidget *parent = nullptr);
+    ~Window() override;
 
     const Game &game() const { return m_middle.game(); }
     // Told of every press and start the game takes (Middle::setPlayedListener).
@@ -48,13 +48,13 @@ class Form1 : public QWidget, private Screen {
     void setBeeper(std::function<void()> beeper) { m_beeper = std::move(beeper); }
 
     // The event handlers, named after their control and event: each hands its event on.
-    void Form_Load();
-    // A pointer's event on tile Index; true when the toolkit is to handle it no further.
-    bool tile_MouseDown(int Index, const pointer::PointerEvent &event);
-    void Command1_Click();
+    void open();
+    // A pointer's event on tile cell; true when the toolkit is to handle it no further.
+    bool pointerDown(int cell, const pointer::PointerEvent &event);
+    void start();
     // True when the button's own handling of the key is to be left out.
-    bool Command1_KeyDown(const QKeyEvent &event);
-    void Timer1_Timer();
+    bool keyDown(const QKeyEvent &event);
+    void tick();
 
     // What the desktop says about contrast (PlatformContrast), as the window opens and
     // whenever it changes: the middle decides the look, and the window takes it.
@@ -79,8 +79,8 @@ class Form1 : public QWidget, private Screen {
     void setLook(const look::Colours &colours) override;
 
     void createControls();
-    void picturesForScreen(); // abc drawn for the screen's pixel ratio, the tiles shown anew
-    void drawPictures();      // abc at m_picturesRatio in the look's colours
+    void picturesForScreen(); // m_pictures drawn for the screen's pixel ratio, the tiles shown anew
+    void drawPictures();      // m_pictures at m_picturesRatio in the look's colours
 
     Middle m_middle;
     Clock m_clock;
@@ -89,13 +89,13 @@ class Form1 : public QWidget, private Screen {
     std::unique_ptr<Bell> m_bell;     // the platform's beep
     std::function<void()> m_beeper;
 
-    QTimer *Timer1 = nullptr;                   // the clock's tick, when the middle asks for one
-    QPushButton *Command1 = nullptr;            // "start"; the only control that takes the keyboard
-    QLabel *jikan = nullptr;                    // the clock, "mm:ss"
-    QLabel *Label2 = nullptr;                   // "Congratulations!"
-    std::array<QPixmap, kCellCount> abc;        // picture v for cell value v, never shown itself
+    QTimer *m_tickTimer = nullptr;              // the clock's tick, when the middle asks for one
+    QPushButton *m_startButton = nullptr;       // "start"; the only control that takes the keyboard
+    QLabel *m_clockLabel = nullptr;             // the clock, "mm:ss"
+    QLabel *m_messageLabel = nullptr;           // "Congratulations!"
+    std::array<QPixmap, kCellCount> m_pictures; // picture v for cell value v, never shown itself
     std::array<TileLabel *, kCellCount> tile{}; // tile k shows cell k
-    qreal m_picturesRatio = 0;                  // the device pixel ratio abc is drawn for
+    qreal m_picturesRatio = 0;                  // the device pixel ratio m_pictures is drawn for
     bool m_watchingScreen = false;
 };
 

@@ -1,4 +1,4 @@
-#include "formaccessibility.h"
+#include "windowaccessibility.h"
 
 #include "accessibility.h"
 #include "board.h"

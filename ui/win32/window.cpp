@@ -1,12 +1,12 @@
-#include "form1.h"
+#include "window.h"
 
 #include "contrast.h"
 
-#include "formaccessibility.h"
 #include "keyevents.h"
 #include "layout.h"
 #include "pictures.h"
 #include "text.h"
+#include "windowaccessibility.h"
 #include "windowplace.h"
 
 #include <commctrl.h>
@@ -22,11 +22,11 @@ namespace lemvaro {
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"LemvaroForm1";
+constexpr wchar_t kFormClass[] = L"LemvaroWindow";
 constexpr wchar_t kTileClass[] = L"LemvaroTile";
-constexpr UINT_PTR kTimer1Id = 1;
-constexpr int kCommand1Id = 1;
-constexpr UINT_PTR kCommand1Subclass = 1;
+constexpr UINT_PTR kTickTimerId = 1;
+constexpr int kStartId = 1;
+constexpr UINT_PTR kStartSubclass = 1;
 constexpr int kIconId = 1; // the island, in lemvaro.rc
 
 COLORREF colourOf(std::uint32_t rgb) {
@@ -157,26 +157,26 @@ double steadyMilliseconds() {
 
 } // namespace
 
-Form1::Form1(std::unique_ptr<RandomSource> random) : m_middle(*this, std::move(random)) {}
+Window::Window(std::unique_ptr<RandomSource> random) : m_middle(*this, std::move(random)) {}
 
-Form1::~Form1() {
-    if (Timer1)
-        KillTimer(m_hwnd, kTimer1Id);
+Window::~Window() {
+    if (m_tickTimer)
+        KillTimer(m_hwnd, kTickTimerId);
     if (m_hwnd && IsWindow(m_hwnd)) {
         SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
         DestroyWindow(m_hwnd);
     }
-    for (HBITMAP &picture : abc)
+    for (HBITMAP &picture : m_pictures)
         DeleteObject(picture);
     for (HFONT font : m_fonts)
         DeleteObject(font);
     DeleteObject(m_background);
 }
 
-void Form1::registerClasses() {
+void Window::registerClasses() {
     WNDCLASSEXW form{};
     form.cbSize = sizeof form;
-    form.lpfnWndProc = &Form1::formProc;
+    form.lpfnWndProc = &Window::formProc;
     form.hInstance = m_instance;
     form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     form.hbrBackground = m_background;
@@ -193,14 +193,14 @@ void Form1::registerClasses() {
     WNDCLASSEXW tileClass{};
     tileClass.cbSize = sizeof tileClass;
     tileClass.style = CS_DBLCLKS;
-    tileClass.lpfnWndProc = &Form1::tileProc;
+    tileClass.lpfnWndProc = &Window::tileProc;
     tileClass.hInstance = m_instance;
     tileClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     tileClass.lpszClassName = kTileClass;
     RegisterClassExW(&tileClass);
 }
 
-bool Form1::create(HINSTANCE instance) {
+bool Window::create(HINSTANCE instance) {
     m_instance = instance;
     m_background = CreateSolidBrush(colourOf(layout::kBackground));
     registerClasses();
@@ -219,11 +219,11 @@ bool Form1::create(HINSTANCE instance) {
         return false;
     m_dpi = dpiOfWindow(m_hwnd);
     createControls();
-    Form_Load();
+    open();
     return true;
 }
 
-void Form1::show(int command) {
+void Window::show(int command) {
     // A shortcut set to "Run: Maximized" asks for a maximised window: it opens as it is.
     if (command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE)
         command = SW_SHOWNORMAL;
@@ -234,12 +234,12 @@ void Form1::show(int command) {
     UpdateWindow(m_hwnd);
 }
 
-HWND Form1::control(const layout::Control &c) const {
+HWND Window::control(const layout::Control &c) const {
     return m_controls[static_cast<std::size_t>(&c - layout::kControls)];
 }
 
-void Form1::createControls() {
-    // In the order of the window's definition: Timer1 (a timer of the window, set when the
+void Window::createControls() {
+    // In the order of the window's definition: m_tickTimer (a timer of the window, set when the
     // middle asks for a tick), the layout's controls, the tiles.
     for (std::size_t i = 0; i < kControlCount; ++i) {
         const layout::Control &c = layout::kControls[i];
@@ -248,7 +248,7 @@ void Form1::createControls() {
         if (c.kind == layout::Control::Kind::Button) {
             m_controls[i] = CreateWindowExW(
                 0, L"BUTTON", text.c_str(), WS_CHILD | visible | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
-                0, 0, 0, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCommand1Id)),
+                0, 0, 0, m_hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStartId)),
                 m_instance, nullptr);
         } else {
             m_controls[i] = CreateWindowExW(0, L"STATIC", text.c_str(),
@@ -256,10 +256,10 @@ void Form1::createControls() {
                                             0, 0, 0, m_hwnd, nullptr, m_instance, nullptr);
         }
     }
-    Command1 = control(layout::kStartButton);
-    jikan = control(layout::kClock);
-    Label2 = control(layout::kMessage);
-    SetWindowSubclass(Command1, &Form1::command1Proc, kCommand1Subclass,
+    m_startButton = control(layout::kStartButton);
+    m_clockLabel = control(layout::kClock);
+    m_messageLabel = control(layout::kMessage);
+    SetWindowSubclass(m_startButton, &Window::startProc, kStartSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
 
     // Tile 27 down to tile 0, so that tile 0 is the last child made.
@@ -273,10 +273,10 @@ void Form1::createControls() {
     applyDpi(m_dpi);
     msaa::describe([this](const char *name) { return controlNamed(name); },
                    [this](int k) { return tile[k]; });
-    SetFocus(Command1);
+    SetFocus(m_startButton);
 }
 
-HWND Form1::controlNamed(const char *name) const {
+HWND Window::controlNamed(const char *name) const {
     for (std::size_t i = 0; i < kControlCount; ++i) {
         if (std::strcmp(layout::kControls[i].name, name) == 0)
             return m_controls[i];
@@ -284,11 +284,11 @@ HWND Form1::controlNamed(const char *name) const {
     return nullptr;
 }
 
-int Form1::scaled(int pixels) const {
+int Window::scaled(int pixels) const {
     return MulDiv(pixels, static_cast<int>(m_dpi), USER_DEFAULT_SCREEN_DPI);
 }
 
-void Form1::applyDpi(UINT dpi) {
+void Window::applyDpi(UINT dpi) {
     m_dpi = dpi;
     const Face &face = gothicFace();
     for (std::size_t i = 0; i < kControlCount; ++i) {
@@ -308,19 +308,19 @@ void Form1::applyDpi(UINT dpi) {
         const int side = static_cast<int>(std::lround(kPictureSize * dpi / 96.0));
         SetWindowPos(tile[k], nullptr, scaled(r.left), scaled(r.top), side, side,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        InvalidateRect(tile[k], nullptr, FALSE); // each draws its picture anew from abc
+        InvalidateRect(tile[k], nullptr, FALSE); // each draws its picture anew from m_pictures
     }
 }
 
-void Form1::drawPictures() {
+void Window::drawPictures() {
     const double ratio = m_dpi / 96.0;
     for (int v = 0; v < kCellCount; ++v) {
-        DeleteObject(abc[v]);
-        abc[v] = bitmapOf(tilePicture(v, ratio, m_middle.colours().tiles));
+        DeleteObject(m_pictures[v]);
+        m_pictures[v] = bitmapOf(tilePicture(v, ratio, m_middle.colours().tiles));
     }
 }
 
-std::uint32_t Form1::textColourOf(const layout::Control &control) const {
+std::uint32_t Window::textColourOf(const layout::Control &control) const {
     if (&control == &layout::kClock)
         return m_textColours[0];
     if (&control == &layout::kMessage)
@@ -330,14 +330,14 @@ std::uint32_t Form1::textColourOf(const layout::Control &control) const {
     return control.colour;
 }
 
-void Form1::Form_Load() {
+void Window::open() {
     centreOnScreen();
-    m_middle.Form_Load();
+    m_middle.open();
     // High Contrast as the window opens; followed on WM_SETTINGCHANGE and WM_SYSCOLORCHANGE.
     m_middle.setContrast(m_contrast ? m_contrast() : systemContrast());
 }
 
-void Form1::setLook(const look::Colours &colours) {
+void Window::setLook(const look::Colours &colours) {
     DeleteObject(m_background);
     m_background = CreateSolidBrush(colourOf(colours.window));
     m_textColours = {colours.clock, colours.message, colours.credit};
@@ -348,7 +348,7 @@ void Form1::setLook(const look::Colours &colours) {
         InvalidateRect(control, nullptr, TRUE);
 }
 
-void Form1::centreOnScreen() {
+void Window::centreOnScreen() {
     // By the window's own frame and client area, as they came out at its DPI.
     RECT outer{}, client{};
     POINT corner{0, 0};
@@ -366,19 +366,19 @@ void Form1::centreOnScreen() {
 
 namespace {
 
-// The Form1 a window was made for, kept in its user data from WM_NCCREATE on.
-Form1 *formOf(HWND hwnd, UINT message, LPARAM lParam) {
+// The Window a window was made for, kept in its user data from WM_NCCREATE on.
+Window *formOf(HWND hwnd, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    return reinterpret_cast<Form1 *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return reinterpret_cast<Window *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 } // namespace
 
-LRESULT CALLBACK Form1::formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Form1 *form = formOf(hwnd, message, lParam);
+LRESULT CALLBACK Window::formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window *form = formOf(hwnd, message, lParam);
     if (form && !form->m_hwnd)
         form->m_hwnd = hwnd;
     if (!form)
@@ -386,32 +386,32 @@ LRESULT CALLBACK Form1::formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return form->handle(message, wParam, lParam);
 }
 
-LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == kCommand1Id && HIWORD(wParam) == BN_CLICKED) {
-            Command1_Click();
+        if (LOWORD(wParam) == kStartId && HIWORD(wParam) == BN_CLICKED) {
+            start();
             return 0;
         }
         break;
     case WM_TIMER:
-        if (wParam == kTimer1Id) {
+        if (wParam == kTickTimerId) {
             // One tick per request: the middle asks for the next.
-            KillTimer(m_hwnd, kTimer1Id);
-            Timer1 = false;
-            Timer1_Timer();
+            KillTimer(m_hwnd, kTickTimerId);
+            m_tickTimer = false;
+            tick();
             return 0;
         }
         break;
     case WM_ACTIVATE:
         // The start button keeps the keyboard: it is the only control that takes it.
         if (LOWORD(wParam) != WA_INACTIVE) {
-            SetFocus(Command1);
+            SetFocus(m_startButton);
             return 0;
         }
         break;
     case WM_SETFOCUS:
-        SetFocus(Command1);
+        SetFocus(m_startButton);
         return 0;
     case WM_CTLCOLORSTATIC: {
         const auto label = reinterpret_cast<HWND>(lParam);
@@ -451,8 +451,8 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Form1::tileProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Form1 *form = formOf(hwnd, message, lParam);
+LRESULT CALLBACK Window::tileProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window *form = formOf(hwnd, message, lParam);
     const int k = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_ID));
     if (form) {
         switch (message) {
@@ -465,13 +465,13 @@ LRESULT CALLBACK Form1::tileProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
-            if (form->tile_MouseDown(k, message, wParam))
+            if (form->pointerDown(k, message, wParam))
                 return 0;
             break;
         case WM_XBUTTONDOWN:
         case WM_XBUTTONDBLCLK:
         case WM_XBUTTONUP:
-            if (form->tile_MouseDown(k, message, wParam))
+            if (form->pointerDown(k, message, wParam))
                 return TRUE;
             break;
         case WM_ERASEBKGND:
@@ -486,11 +486,11 @@ LRESULT CALLBACK Form1::tileProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void Form1::paintTile(HWND hwnd, int cell) {
+void Window::paintTile(HWND hwnd, int cell) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
     HDC source = CreateCompatibleDC(dc);
-    const HGDIOBJ old = SelectObject(source, abc[m_picture[cell]]);
+    const HGDIOBJ old = SelectObject(source, m_pictures[m_picture[cell]]);
     RECT r;
     GetClientRect(hwnd, &r);
     BitBlt(dc, 0, 0, r.right, r.bottom, source, 0, 0, SRCCOPY);
@@ -499,20 +499,20 @@ void Form1::paintTile(HWND hwnd, int cell) {
     EndPaint(hwnd, &paint);
 }
 
-LRESULT CALLBACK Form1::command1Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR, DWORD_PTR data) {
-    auto *form = reinterpret_cast<Form1 *>(data);
+LRESULT CALLBACK Window::startProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR data) {
+    auto *form = reinterpret_cast<Window *>(data);
     if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(hwnd, &Form1::command1Proc, kCommand1Subclass);
+        RemoveWindowSubclass(hwnd, &Window::startProc, kStartSubclass);
     return form->handleKey(hwnd, message, wParam, lParam);
 }
 
-LRESULT Form1::handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Window::handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         // Held keys repeat their key-downs; the middle decides what each one does.
-        const keys::Decision d = Command1_KeyDown(wParam, lParam);
+        const keys::Decision d = keyDown(wParam, lParam);
         // The window's menu opens as the system opens it, from the system key passed on (the
         // button does not click on one). With Ctrl (AltGr) the key is no system key.
         m_keyTaken = d.consumed && !(d.windowMenu && message == WM_SYSKEYDOWN);
@@ -547,57 +547,57 @@ LRESULT Form1::handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-bool Form1::tile_MouseDown(int Index, UINT message, WPARAM wParam) {
-    return m_middle.tile_MouseDown(Index, describePointer(message, wParam, GetMessageExtraInfo()));
+bool Window::pointerDown(int cell, UINT message, WPARAM wParam) {
+    return m_middle.pointerDown(cell, describePointer(message, wParam, GetMessageExtraInfo()));
 }
 
-void Form1::Command1_Click() {
-    m_middle.Command1_Click(steadyMilliseconds());
+void Window::start() {
+    m_middle.start(steadyMilliseconds());
 }
 
-keys::Decision Form1::Command1_KeyDown(WPARAM virtualKey, LPARAM lParam) {
+keys::Decision Window::keyDown(WPARAM virtualKey, LPARAM lParam) {
     const ThreadKeyboardLayout threadLayout;
     const KeyboardLayout &layout = m_layout ? *m_layout : threadLayout;
-    return m_middle.Command1_KeyDown(
+    return m_middle.keyDown(
         describeKey(static_cast<unsigned>(virtualKey), lParam, modifiersHeld(), layout),
         steadyMilliseconds());
 }
 
-void Form1::Timer1_Timer() {
-    m_middle.Timer1_Timer(steadyMilliseconds());
+void Window::tick() {
+    m_middle.tick(steadyMilliseconds());
 }
 
-void Form1::showTilePicture(int cell, int picture, const std::string &name) {
+void Window::showTilePicture(int cell, int picture, const std::string &name) {
     m_picture[cell] = picture;
     SetWindowTextW(tile[cell], widen(name.c_str()).c_str());
     InvalidateRect(tile[cell], nullptr, FALSE);
 }
 
-void Form1::setTileVisible(int cell, bool visible) {
+void Window::setTileVisible(int cell, bool visible) {
     ShowWindow(tile[cell], visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void Form1::setClockText(const std::string &text) {
-    SetWindowTextW(jikan, widen(text.c_str()).c_str());
+void Window::setClockText(const std::string &text) {
+    SetWindowTextW(m_clockLabel, widen(text.c_str()).c_str());
 }
 
-void Form1::setMessageVisible(bool visible) {
-    ShowWindow(Label2, visible ? SW_SHOWNA : SW_HIDE);
+void Window::setMessageVisible(bool visible) {
+    ShowWindow(m_messageLabel, visible ? SW_SHOWNA : SW_HIDE);
     if (visible)
-        msaa::announce(Label2);
+        msaa::announce(m_messageLabel);
 }
 
-void Form1::scheduleTick(int milliseconds) {
+void Window::scheduleTick(int milliseconds) {
     if (milliseconds == kNoTick) {
-        KillTimer(m_hwnd, kTimer1Id);
-        Timer1 = false;
+        KillTimer(m_hwnd, kTickTimerId);
+        m_tickTimer = false;
     } else {
         // Replaces a tick asked for before.
-        Timer1 = SetTimer(m_hwnd, kTimer1Id, static_cast<UINT>(milliseconds), nullptr) != 0;
+        m_tickTimer = SetTimer(m_hwnd, kTickTimerId, static_cast<UINT>(milliseconds), nullptr) != 0;
     }
 }
 
-void Form1::beep() {
+void Window::beep() {
     MessageBeep(MB_OK);
 }
 

@@ -18,25 +18,25 @@ namespace lemvaro {
 // drawn, and carries out the middle's screen calls on the page's elements through the page's
 // script (lemvaro.js). The board is one canvas; tile(k) is the element over cell k that takes
 // its presses and carries its name.
-class Form1 final : public Screen {
+class Page final : public Screen {
   public:
-    Form1();
+    Page();
 
     // The page's events, by the handlers' names. Times are the page's performance.now().
-    void Form_Load();
+    void open();
     // The viewport as it is when the page loads and whenever it changes: its size in CSS
     // pixels, its device pixel ratio, and whether the primary pointer is a finger.
-    void Form_Resize(double width, double height, double ratio, bool coarse);
-    // A pointer's event on tile Index (web::pointerEventOf). True: its default action is to
+    void viewportChanged(double width, double height, double ratio, bool coarse);
+    // A pointer's event on tile cell (web::pointerEventOf). True: its default action is to
     // be prevented.
-    bool tile_MouseDown(int Index, std::string_view type, int button, int buttons, int detail,
-                        std::string_view pointerType);
-    void Command1_Click(double now);
+    bool pointerDown(int cell, std::string_view type, int button, int buttons, int detail,
+                     std::string_view pointerType);
+    void start(double now);
     // `key`, `code` and `keyCode` are the KeyboardEvent's own. True: the browser's own handling
     // of the key is to be left out (its default action prevented).
-    bool Command1_KeyDown(std::string_view key, std::string_view code, int keyCode,
-                          unsigned modifiers, bool repeat, bool composing, double now);
-    void Timer1_Timer(double now);
+    bool keyDown(std::string_view key, std::string_view code, int keyCode, unsigned modifiers,
+                 bool repeat, bool composing, double now);
+    void tick(double now);
 
     // The browser's keyboard layout map, as lines of "code<TAB>key".
     void setKeyboardLayout(std::string_view entries) { m_keyboard = web::KeyboardMap(entries); }
@@ -58,7 +58,7 @@ class Form1 final : public Screen {
     void beep() override;
     void setLook(const look::Colours &colours) override;
 
-    void drawPictures(); // abc: the 28 pictures at the panel's ratio, handed to the page
+    void drawPictures(); // m_pictures: the 28 pictures at the panel's ratio, handed to the page
     void fitText();      // every control's font as big as the layout asks, or as fits
     void drawTile(int cell);
 

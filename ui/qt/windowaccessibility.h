@@ -7,6 +7,6 @@ namespace lemvaro {
 // whose cells are the tiles, each a button that can be pressed; then the message, the button,
 // the clock and the credit), and the win as a notification, announced when it shows. Call
 // once, before the window is made.
-void installFormAccessibility();
+void installWindowAccessibility();
 
 } // namespace lemvaro

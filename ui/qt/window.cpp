@@ -1,13 +1,13 @@
-#include "form1.h"
+#include "window.h"
 
 #include "bell.h"
-#include "formaccessibility.h"
 #include "layout.h"
 #include "pictures.h"
 #include "placement.h"
 #include "qtimage.h"
 #include "textfit.h"
 #include "tilelabel.h"
+#include "windowaccessibility.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -92,15 +92,15 @@ QWidget *makeControl(QWidget *parent, const layout::Control &control) {
 
 } // namespace
 
-Form1::Form1(std::unique_ptr<RandomSource> random, Clock clock, QWidget *parent)
+Window::Window(std::unique_ptr<RandomSource> random, Clock clock, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_middle(*this, std::move(random)),
       m_clock(clock ? std::move(clock) : Clock(steadyMilliseconds)),
       m_bell(std::make_unique<Bell>()), m_beeper([this] { m_bell->ring(); }) {
-    installFormAccessibility(); // before anything can ask what the window is
-    setObjectName(QStringLiteral("Form1"));
+    installWindowAccessibility(); // before anything can ask what the window is
+    setObjectName(QStringLiteral("window"));
     setWindowTitle(QString::fromUtf8(layout::kCaption));
     setWindowIcon(appIcon());
     // A fixed border: the window manager is told min = max.
@@ -113,26 +113,26 @@ Form1::Form1(std::unique_ptr<RandomSource> random, Clock clock, QWidget *parent)
     // before it first shows.
     m_placement = new Placement(this);
     createControls();
-    Form_Load();
+    open();
 }
 
-Form1::~Form1() = default;
+Window::~Window() = default;
 
-void Form1::createControls() {
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+void Window::createControls() {
+    m_tickTimer = new QTimer(this);
+    m_tickTimer->setObjectName(QStringLiteral("tickTimer"));
+    m_tickTimer->setSingleShot(true);
+    m_tickTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_tickTimer, &QTimer::timeout, this, &Window::tick);
 
     for (const layout::Control &control : layout::kControls)
         makeControl(this, control);
-    Command1 = findChild<QPushButton *>(QString::fromLatin1(layout::kStartButton.name));
-    jikan = findChild<QLabel *>(QString::fromLatin1(layout::kClock.name));
-    Label2 = findChild<QLabel *>(QString::fromLatin1(layout::kMessage.name));
-    Command1->setFocusPolicy(Qt::StrongFocus);
-    Command1->installEventFilter(this);
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    m_startButton = findChild<QPushButton *>(QString::fromLatin1(layout::kStartButton.name));
+    m_clockLabel = findChild<QLabel *>(QString::fromLatin1(layout::kClock.name));
+    m_messageLabel = findChild<QLabel *>(QString::fromLatin1(layout::kMessage.name));
+    m_startButton->setFocusPolicy(Qt::StrongFocus);
+    m_startButton->installEventFilter(this);
+    connect(m_startButton, &QPushButton::clicked, this, &Window::start);
 
     // The picture set comes with the window, drawn for its screen; the pictures are pixmaps,
     // not widgets, so no picture holder can ever show.
@@ -146,35 +146,35 @@ void Form1::createControls() {
         t->setObjectName(QStringLiteral("tile%1").arg(k));
         t->setGeometry(toQRect(layout::tileRect(k)));
         t->setHandler(
-            [this, k](const pointer::PointerEvent &event) { return tile_MouseDown(k, event); });
+            [this, k](const pointer::PointerEvent &event) { return pointerDown(k, event); });
         tile[k] = t;
     }
-    Command1->setFocus();
+    m_startButton->setFocus();
 }
 
-void Form1::Form_Load() {
+void Window::open() {
     m_placement->centre();
-    m_middle.Form_Load();
+    m_middle.open();
 }
 
-void Form1::setVisible(bool visible) {
+void Window::setVisible(bool visible) {
     if (visible && !isVisible() && m_placement &&
         m_placement->holdShow([this] { QWidget::setVisible(true); }))
         return;
     QWidget::setVisible(visible);
 }
 
-bool Form1::event(QEvent *event) {
+bool Window::event(QEvent *event) {
     // A screen with another pixel ratio gets pictures drawn for it.
     if (event->type() == QEvent::Show && !m_watchingScreen && windowHandle()) {
         m_watchingScreen = true;
-        connect(windowHandle(), &QWindow::screenChanged, this, &Form1::picturesForScreen);
+        connect(windowHandle(), &QWindow::screenChanged, this, &Window::picturesForScreen);
         picturesForScreen();
     }
     return QWidget::event(event);
 }
 
-void Form1::picturesForScreen() {
+void Window::picturesForScreen() {
     const qreal ratio = devicePixelRatioF();
     if (ratio == m_picturesRatio)
         return;
@@ -183,17 +183,17 @@ void Form1::picturesForScreen() {
     m_middle.redrawTiles();
 }
 
-void Form1::drawPictures() {
+void Window::drawPictures() {
     for (int v = 0; v < kCellCount; ++v)
-        abc[v] =
+        m_pictures[v] =
             QPixmap::fromImage(toQImage(tilePicture(v, m_picturesRatio, m_middle.colours().tiles)));
 }
 
-void Form1::setContrast(const look::Request &request) {
+void Window::setContrast(const look::Request &request) {
     m_middle.setContrast(request);
 }
 
-void Form1::setLook(const look::Colours &colours) {
+void Window::setLook(const look::Colours &colours) {
     // The window and its labels in the look's colours; the button in the platform's own in the
     // standard look, in the look's otherwise.
     const auto paint = [](QWidget *widget, QPalette::ColorRole back, std::uint32_t backColour,
@@ -204,80 +204,80 @@ void Form1::setLook(const look::Colours &colours) {
         widget->setPalette(palette);
     };
     paint(this, QPalette::Window, colours.window, QPalette::WindowText, colours.clock);
-    paint(jikan, QPalette::Window, colours.window, QPalette::WindowText, colours.clock);
-    paint(Label2, QPalette::Window, colours.window, QPalette::WindowText, colours.message);
+    paint(m_clockLabel, QPalette::Window, colours.window, QPalette::WindowText, colours.clock);
+    paint(m_messageLabel, QPalette::Window, colours.window, QPalette::WindowText, colours.message);
     auto *credit = findChild<QLabel *>(QString::fromLatin1(layout::kCredit.name));
     paint(credit, QPalette::Window, colours.window, QPalette::WindowText, colours.credit);
     if (colours.kind == look::Kind::Standard) {
-        Command1->setPalette(QPalette());
+        m_startButton->setPalette(QPalette());
     } else {
-        QPalette palette = Command1->palette();
+        QPalette palette = m_startButton->palette();
         for (const auto role : {QPalette::Button, QPalette::Window, QPalette::Base})
             palette.setColor(role, colour(colours.button));
         for (const auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
             palette.setColor(role, colour(colours.buttonText));
-        Command1->setPalette(palette);
+        m_startButton->setPalette(palette);
     }
     drawPictures(); // the middle shows every tile again with them
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Command1 && event->type() == QEvent::KeyPress) {
+bool Window::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_startButton && event->type() == QEvent::KeyPress) {
         // Held keys repeat their key-downs; the middle decides what each one does.
-        if (Command1_KeyDown(*static_cast<QKeyEvent *>(event)))
+        if (keyDown(*static_cast<QKeyEvent *>(event)))
             return true;
     }
-    if (watched == Command1 && event->type() == QEvent::KeyRelease)
+    if (watched == m_startButton && event->type() == QEvent::KeyRelease)
         m_keyEvents.released(*static_cast<QKeyEvent *>(event));
     // An input method's composition: its keys are its own, and the middle says so.
-    if (watched == Command1 && event->type() == QEvent::InputMethod &&
-        m_middle.Command1_KeyDown(KeyEvents::describeComposition(), m_clock()).consumed)
+    if (watched == m_startButton && event->type() == QEvent::InputMethod &&
+        m_middle.keyDown(KeyEvents::describeComposition(), m_clock()).consumed)
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
-bool Form1::tile_MouseDown(int Index, const pointer::PointerEvent &event) {
-    return m_middle.tile_MouseDown(Index, event);
+bool Window::pointerDown(int cell, const pointer::PointerEvent &event) {
+    return m_middle.pointerDown(cell, event);
 }
 
-void Form1::Command1_Click() {
-    m_middle.Command1_Click(m_clock());
+void Window::start() {
+    m_middle.start(m_clock());
 }
 
-bool Form1::Command1_KeyDown(const QKeyEvent &event) {
-    return m_middle.Command1_KeyDown(m_keyEvents.describe(event), m_clock()).consumed;
+bool Window::keyDown(const QKeyEvent &event) {
+    return m_middle.keyDown(m_keyEvents.describe(event), m_clock()).consumed;
 }
 
-void Form1::Timer1_Timer() {
-    m_middle.Timer1_Timer(m_clock());
+void Window::tick() {
+    m_middle.tick(m_clock());
 }
 
-void Form1::showTilePicture(int cell, int picture, const std::string &name) {
-    tile[cell]->setPixmap(abc[picture]);
+void Window::showTilePicture(int cell, int picture, const std::string &name) {
+    tile[cell]->setPixmap(m_pictures[picture]);
     tile[cell]->setAccessibleName(QString::fromStdString(name));
 }
 
-void Form1::setTileVisible(int cell, bool visible) {
+void Window::setTileVisible(int cell, bool visible) {
     tile[cell]->setVisible(visible);
 }
 
-void Form1::setClockText(const std::string &text) {
-    jikan->setText(QString::fromStdString(text));
+void Window::setClockText(const std::string &text) {
+    m_clockLabel->setText(QString::fromStdString(text));
 }
 
-void Form1::setMessageVisible(bool visible) {
+void Window::setMessageVisible(bool visible) {
     // A notification: its showing is what screen readers announce.
-    Label2->setVisible(visible);
+    m_messageLabel->setVisible(visible);
 }
 
-void Form1::scheduleTick(int milliseconds) {
+void Window::scheduleTick(int milliseconds) {
     if (milliseconds == kNoTick)
-        Timer1->stop();
+        m_tickTimer->stop();
     else
-        Timer1->start(milliseconds);
+        m_tickTimer->start(milliseconds);
 }
 
-void Form1::beep() {
+void Window::beep() {
     if (m_beeper)
         m_beeper();
 }

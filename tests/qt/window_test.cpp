@@ -1,8 +1,8 @@
-#include "form1.h"
 #include "layout.h"
 #include "pictures.h"
 #include "qtimage.h"
 #include "scripted_random.h"
+#include "window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,20 +30,20 @@ QRect toQRect(const layout::Rect &r) {
     return QRect(r.left, r.top, r.width, r.height);
 }
 
-class Form1Test : public testing::Test {
+class WindowTest : public testing::Test {
   protected:
     void open(std::unique_ptr<RandomSource> random = std::make_unique<Xoshiro128Plus>(5)) {
         now = 0;
-        form = std::make_unique<Form1>(std::move(random), [this] { return now; });
+        form = std::make_unique<Window>(std::move(random), [this] { return now; });
         form->setBeeper([this] { ++beeps; });
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
-        command1 = form->findChild<QPushButton *>(QStringLiteral("Command1"));
-        jikan = form->findChild<QLabel *>(QStringLiteral("jikan"));
-        label2 = form->findChild<QLabel *>(QStringLiteral("Label2"));
-        timer = form->findChild<QTimer *>(QStringLiteral("Timer1"));
-        ASSERT_TRUE(command1 && jikan && label2 && timer);
+        startButton = form->findChild<QPushButton *>(QStringLiteral("start"));
+        clockLabel = form->findChild<QLabel *>(QStringLiteral("clock"));
+        message = form->findChild<QLabel *>(QStringLiteral("message"));
+        timer = form->findChild<QTimer *>(QStringLiteral("tickTimer"));
+        ASSERT_TRUE(startButton && clockLabel && message && timer);
     }
 
     QLabel *tile(int k) const { return form->findChild<QLabel *>(QStringLiteral("tile%1").arg(k)); }
@@ -60,10 +60,10 @@ class Form1Test : public testing::Test {
         }
     }
 
-    std::unique_ptr<Form1> form;
-    QPushButton *command1 = nullptr;
-    QLabel *jikan = nullptr;
-    QLabel *label2 = nullptr;
+    std::unique_ptr<Window> form;
+    QPushButton *startButton = nullptr;
+    QLabel *clockLabel = nullptr;
+    QLabel *message = nullptr;
     QTimer *timer = nullptr;
     int beeps = 0;
     double now = 0; // the window's monotonic clock, in milliseconds
@@ -71,11 +71,11 @@ class Form1Test : public testing::Test {
     // The timer's tick, a second after the last one.
     void tickASecond() {
         now += layout::kTickMilliseconds;
-        form->Timer1_Timer();
+        form->tick();
     }
 };
 
-TEST_F(Form1Test, WindowIsFixedWithTitleColourAndNoMaximise) {
+TEST_F(WindowTest, WindowIsFixedWithTitleColourAndNoMaximise) {
     open();
     const QSize client(layout::kClientWidth, layout::kClientHeight);
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8(layout::kCaption));
@@ -93,7 +93,7 @@ TEST_F(Form1Test, WindowIsFixedWithTitleColourAndNoMaximise) {
     EXPECT_EQ(shot.pixelColor(300, 100), colour(layout::kBackground));
 }
 
-TEST_F(Form1Test, OpensCentredOnTheScreen) {
+TEST_F(WindowTest, OpensCentredOnTheScreen) {
     open();
     const QRect screen = form->screen()->geometry();
     const QRect frame = form->frameGeometry();
@@ -101,7 +101,7 @@ TEST_F(Form1Test, OpensCentredOnTheScreen) {
     EXPECT_NEAR(frame.center().y(), screen.center().y(), 1);
 }
 
-TEST_F(Form1Test, ControlsStandWhereTheyBelongAfterLoad) {
+TEST_F(WindowTest, ControlsStandWhereTheyBelongAfterLoad) {
     open();
     for (const layout::Control &c : layout::kControls) {
         SCOPED_TRACE(c.name);
@@ -123,7 +123,7 @@ TEST_F(Form1Test, ControlsStandWhereTheyBelongAfterLoad) {
 
 // Run twice: with this machine's faces, and with a wide stand-in for every face
 // (WideFace.*, with a font configuration that knows DejaVu Sans alone).
-TEST_F(Form1Test, EachControlsTextFitsAtTheLayoutsSizeOrAsFewPixelsLessAsNeeded) {
+TEST_F(WindowTest, EachControlsTextFitsAtTheLayoutsSizeOrAsFewPixelsLessAsNeeded) {
     open();
     int steppedDown = 0;
     for (const layout::Control &c : layout::kControls) {
@@ -152,7 +152,7 @@ TEST_F(Form1Test, EachControlsTextFitsAtTheLayoutsSizeOrAsFewPixelsLessAsNeeded)
     }
 }
 
-TEST_F(Form1Test, TextUsesAJapaneseGothicFaceWhereOneIsInstalled) {
+TEST_F(WindowTest, TextUsesAJapaneseGothicFaceWhereOneIsInstalled) {
     const QStringList gothics = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
                                  QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
     QStringList installed;
@@ -163,12 +163,12 @@ TEST_F(Form1Test, TextUsesAJapaneseGothicFaceWhereOneIsInstalled) {
     if (installed.isEmpty())
         GTEST_SKIP() << "no Japanese Gothic face on this machine";
     open();
-    for (QWidget *w : std::initializer_list<QWidget *>{command1, jikan, label2})
+    for (QWidget *w : std::initializer_list<QWidget *>{startButton, clockLabel, message})
         EXPECT_TRUE(installed.contains(QFontInfo(w->font()).family()))
             << qPrintable(w->objectName()) << ": " << qPrintable(QFontInfo(w->font()).family());
 }
 
-TEST_F(Form1Test, TilesFormTheSolvedBoard) {
+TEST_F(WindowTest, TilesFormTheSolvedBoard) {
     open();
     for (int k = 0; k < kCellCount; ++k) {
         SCOPED_TRACE(k);
@@ -181,19 +181,19 @@ TEST_F(Form1Test, TilesFormTheSolvedBoard) {
     expectScreenMatchesBoard();
 }
 
-TEST_F(Form1Test, OnlyTheStartButtonTakesFocus) {
+TEST_F(WindowTest, OnlyTheStartButtonTakesFocus) {
     open();
     for (QWidget *w : form->findChildren<QWidget *>()) {
-        if (w != command1) {
+        if (w != startButton) {
             EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << qPrintable(w->objectName());
         }
     }
-    EXPECT_EQ(form->focusWidget(), command1);
+    EXPECT_EQ(form->focusWidget(), startButton);
     // Only widgets: no hidden picture holder can ever be shown.
     EXPECT_EQ(form->findChildren<QLabel *>().size(), 3 + kCellCount);
 }
 
-TEST_F(Form1Test, AnyButtonAnywhereOnATilePresses) {
+TEST_F(WindowTest, AnyButtonAnywhereOnATilePresses) {
     struct {
         Qt::MouseButton button;
         QPoint at;
@@ -215,7 +215,7 @@ TEST_F(Form1Test, AnyButtonAnywhereOnATilePresses) {
     }
 }
 
-TEST_F(Form1Test, PressesOutsideTheTilesDoNothing) {
+TEST_F(WindowTest, PressesOutsideTheTilesDoNothing) {
     open();
     // Just outside the board beside the three tiles that can move (Z, T and U), and away from
     // it. Each press goes to the widget really under the point, so a tile that stood too far
@@ -236,7 +236,7 @@ TEST_F(Form1Test, PressesOutsideTheTilesDoNothing) {
     }
 }
 
-TEST_F(Form1Test, TheSecondPressOfADoubleClickCounts) {
+TEST_F(WindowTest, TheSecondPressOfADoubleClickCounts) {
     open();
     // The toolkit reports a quick second press as a double-click event instead.
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(10, 10),
@@ -246,7 +246,7 @@ TEST_F(Form1Test, TheSecondPressOfADoubleClickCounts) {
     EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z");
 }
 
-TEST_F(Form1Test, LetterKeysMoveTheirTileWithOrWithoutShift) {
+TEST_F(WindowTest, LetterKeysMoveTheirTileWithOrWithoutShift) {
     struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -263,32 +263,32 @@ TEST_F(Form1Test, LetterKeysMoveTheirTileWithOrWithoutShift) {
     };
     for (const auto &c : cases) {
         open();
-        QTest::keyClick(command1, c.key, c.modifiers);
+        QTest::keyClick(startButton, c.key, c.modifiers);
         EXPECT_EQ(board(), c.after) << "key " << c.key;
         expectScreenMatchesBoard();
     }
     // Typed characters, lower case included, arrive as the letter's key.
     open();
-    QTest::keyClick(command1, 'z');
+    QTest::keyClick(startButton, 'z');
     EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z");
 }
 
-TEST_F(Form1Test, StartShufflesAndRunsTheClock) {
+TEST_F(WindowTest, StartShufflesAndRunsTheClock) {
     open();
-    QTest::mouseClick(command1, Qt::LeftButton);
+    QTest::mouseClick(startButton, Qt::LeftButton);
     EXPECT_NE(board(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]");
     EXPECT_TRUE(isWellFormed(form->game().cells));
     EXPECT_EQ(form->game().playing, 1);
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(jikan->text(), QStringLiteral("00:00"));
-    EXPECT_FALSE(label2->isVisible());
+    EXPECT_EQ(clockLabel->text(), QStringLiteral("00:00"));
+    EXPECT_FALSE(message->isVisible());
     for (int k = 0; k < kCellCount; ++k)
         EXPECT_TRUE(tile(k)->isVisible()) << k;
     expectScreenMatchesBoard();
 
     for (int n = 0; n < 61; ++n)
         tickASecond();
-    EXPECT_EQ(jikan->text(), QStringLiteral("01:01"));
+    EXPECT_EQ(clockLabel->text(), QStringLiteral("01:01"));
 }
 
 // Names the widgets that paint, the window included.
@@ -309,9 +309,9 @@ class PaintLog : public QObject {
     }
 };
 
-TEST_F(Form1Test, ATickOrAMoveRepaintsOnlyWhatChanged) {
+TEST_F(WindowTest, ATickOrAMoveRepaintsOnlyWhatChanged) {
     open();
-    QTest::mouseClick(command1, Qt::LeftButton);
+    QTest::mouseClick(startButton, Qt::LeftButton);
     const auto settle = [] {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
@@ -320,13 +320,13 @@ TEST_F(Form1Test, ATickOrAMoveRepaintsOnlyWhatChanged) {
     PaintLog log(form.get());
     tickASecond();
     settle();
-    EXPECT_EQ(log.painted, std::set<std::string>{"jikan"});
+    EXPECT_EQ(log.painted, std::set<std::string>{"clock"});
 
     // Z's key: whichever way the shuffled board lets Z move, only the cells it changed repaint.
     const std::string before = board();
     log.painted.clear();
     for (int key = 'A'; key <= 'Z' && board() == before; ++key) {
-        QTest::keyClick(command1, static_cast<Qt::Key>(key));
+        QTest::keyClick(startButton, static_cast<Qt::Key>(key));
         settle();
     }
     ASSERT_NE(board(), before);
@@ -338,11 +338,11 @@ TEST_F(Form1Test, ATickOrAMoveRepaintsOnlyWhatChanged) {
     EXPECT_EQ(log.painted, changed);
 }
 
-TEST_F(Form1Test, SpaceAndReturnStartOneGameAPressHeldOrNot) {
+TEST_F(WindowTest, SpaceAndReturnStartOneGameAPressHeldOrNot) {
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
         open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
-        QSignalSpy clicks(command1, &QPushButton::clicked);
-        QTest::keyPress(command1, key);
+        QSignalSpy clicks(startButton, &QPushButton::clicked);
+        QTest::keyPress(startButton, key);
         EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z") << key;
         EXPECT_EQ(form->game().playing, 1) << key;
         EXPECT_TRUE(timer->isActive()) << key;
@@ -352,33 +352,33 @@ TEST_F(Form1Test, SpaceAndReturnStartOneGameAPressHeldOrNot) {
         ASSERT_EQ(form->game().playing, 0) << key;
         for (int n = 0; n < 3; ++n) {
             QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(command1, &repeat);
+            QApplication::sendEvent(startButton, &repeat);
         }
-        QTest::keyRelease(command1, key);
+        QTest::keyRelease(startButton, key);
         EXPECT_EQ(form->game().playing, 0) << key;
-        EXPECT_TRUE(label2->isVisible()) << key;
+        EXPECT_TRUE(message->isVisible()) << key;
         // The button never clicked on its own: the press started the one game.
         EXPECT_EQ(clicks.count(), 0) << key;
     }
 }
 
-TEST_F(Form1Test, TheTimerTicksTheClock) {
+TEST_F(WindowTest, TheTimerTicksTheClock) {
     open();
-    QTest::mouseClick(command1, Qt::LeftButton);
+    QTest::mouseClick(startButton, Qt::LeftButton);
     EXPECT_EQ(timer->interval(), layout::kTickMilliseconds);
     // A real tick from the event loop, not a direct call; by the window's clock a second has
     // passed when it comes.
     now += layout::kTickMilliseconds;
     QSignalSpy ticks(timer, &QTimer::timeout);
     ASSERT_TRUE(ticks.wait(3 * layout::kTickMilliseconds));
-    EXPECT_EQ(jikan->text(), QStringLiteral("00:01"));
+    EXPECT_EQ(clockLabel->text(), QStringLiteral("00:01"));
     EXPECT_TRUE(timer->isActive()); // the next second asked for
 }
 
-TEST_F(Form1Test, AWholeGameEndsOnceWithMessageBeepAndStoppedClock) {
+TEST_F(WindowTest, AWholeGameEndsOnceWithMessageBeepAndStoppedClock) {
     // The shuffle: Z jumps right, every other press is on A (which never moves).
     open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
-    QTest::mouseClick(command1, Qt::LeftButton);
+    QTest::mouseClick(startButton, Qt::LeftButton);
     ASSERT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z");
     for (int n = 0; n < 7; ++n)
         tickASecond();
@@ -386,24 +386,24 @@ TEST_F(Form1Test, AWholeGameEndsOnceWithMessageBeepAndStoppedClock) {
     QTest::mousePress(tile(27), Qt::LeftButton); // Z jumps back: solved
     EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]");
     EXPECT_FALSE(timer->isActive());
-    EXPECT_TRUE(label2->isVisible());
+    EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(jikan->text(), QStringLiteral("00:07"));
+    EXPECT_EQ(clockLabel->text(), QStringLiteral("00:07"));
     EXPECT_EQ(form->game().playing, 0);
     expectScreenMatchesBoard();
 
     // Moving away and back again completes nothing more; the message stays up.
     QTest::mousePress(tile(25), Qt::LeftButton);
     QTest::mousePress(tile(27), Qt::LeftButton);
-    QTest::keyClick(command1, Qt::Key_A);
+    QTest::keyClick(startButton, Qt::Key_A);
     EXPECT_EQ(beeps, 1);
-    EXPECT_TRUE(label2->isVisible());
-    EXPECT_EQ(jikan->text(), QStringLiteral("00:07"));
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(clockLabel->text(), QStringLiteral("00:07"));
 
     // A new start hides the message and resets the clock.
-    QTest::mouseClick(command1, Qt::LeftButton);
-    EXPECT_FALSE(label2->isVisible());
-    EXPECT_EQ(jikan->text(), QStringLiteral("00:00"));
+    QTest::mouseClick(startButton, Qt::LeftButton);
+    EXPECT_FALSE(message->isVisible());
+    EXPECT_EQ(clockLabel->text(), QStringLiteral("00:00"));
     EXPECT_TRUE(timer->isActive());
 }
 
@@ -418,7 +418,7 @@ QString accessibleName(QObject *object) {
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
-TEST_F(Form1Test, AScreenReaderCanReadAndPlayTheBoard) {
+TEST_F(WindowTest, AScreenReaderCanReadAndPlayTheBoard) {
     open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
     // The window is a frame; its parts come in reading order, the board first.
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
@@ -433,7 +433,7 @@ TEST_F(Form1Test, AScreenReaderCanReadAndPlayTheBoard) {
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("board"), QStringLiteral("Congratulations!"),
                                   QStringLiteral("start"), QStringLiteral("00:00"),
-                                  form->findChild<QLabel *>(QStringLiteral("Label1"))->text()}));
+                                  form->findChild<QLabel *>(QStringLiteral("credit"))->text()}));
 
     // The board is a table of 4 rows of 7 cells, each cell the tile of its place, named by
     // what it shows, and the tiles are the board's children cell by cell.
@@ -465,8 +465,8 @@ TEST_F(Form1Test, AScreenReaderCanReadAndPlayTheBoard) {
         }
     }
     EXPECT_EQ(shown, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZss"));
-    EXPECT_EQ(accessibleName(command1), QStringLiteral("start"));
-    EXPECT_EQ(accessibleName(jikan), QStringLiteral("00:00"));
+    EXPECT_EQ(accessibleName(startButton), QStringLiteral("start"));
+    EXPECT_EQ(accessibleName(clockLabel), QStringLiteral("00:00"));
 
     // The tile is a button with a press action, and its name follows the move.
     QAccessibleInterface *z = QAccessible::queryAccessibleInterface(tile(25));
@@ -480,19 +480,19 @@ TEST_F(Form1Test, AScreenReaderCanReadAndPlayTheBoard) {
     EXPECT_EQ(accessibleName(tile(27)), QStringLiteral("Z"));
 }
 
-TEST_F(Form1Test, TheClockAndTheCompletionMessageAreReadable) {
+TEST_F(WindowTest, TheClockAndTheCompletionMessageAreReadable) {
     open(std::make_unique<ScriptedRandom>(std::deque<float>{drawFor(25)}));
-    QTest::mouseClick(command1, Qt::LeftButton);
+    QTest::mouseClick(startButton, Qt::LeftButton);
     tickASecond();
-    EXPECT_EQ(accessibleName(jikan), QStringLiteral("00:01"));
+    EXPECT_EQ(accessibleName(clockLabel), QStringLiteral("00:01"));
 
-    QAccessibleInterface *message = QAccessible::queryAccessibleInterface(label2);
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->role(), QAccessible::Notification);
-    EXPECT_TRUE(message->state().invisible);
+    QAccessibleInterface *messageAccessible = QAccessible::queryAccessibleInterface(message);
+    ASSERT_NE(messageAccessible, nullptr);
+    EXPECT_EQ(messageAccessible->role(), QAccessible::Notification);
+    EXPECT_TRUE(messageAccessible->state().invisible);
     QTest::mousePress(tile(27), Qt::LeftButton); // solves the board
-    EXPECT_FALSE(message->state().invisible);
-    EXPECT_EQ(message->text(QAccessible::Name), QStringLiteral("Congratulations!"));
+    EXPECT_FALSE(messageAccessible->state().invisible);
+    EXPECT_EQ(messageAccessible->text(QAccessible::Name), QStringLiteral("Congratulations!"));
 }
 
 } // namespace

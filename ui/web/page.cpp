@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "page.h"
 
 #include "css.h"
 #include "layout.h"
@@ -62,19 +62,19 @@ std::string cssColour(std::uint32_t colour) {
 
 } // namespace
 
-Form1::Form1() : m_middle(*this) {
+Page::Page() : m_middle(*this) {
     m_visible.fill(true);
 }
 
-void Form1::Form_Load() {
-    // The page stands the controls where the layout puts them, and Form_Resize has placed the
+void Page::open() {
+    // The page stands the controls where the layout puts them, and viewportChanged has placed the
     // panel; what is left is the fonts, the game and the pictures.
     m_loaded = true;
     fitText();
-    m_middle.Form_Load();
+    m_middle.open();
 }
 
-void Form1::Form_Resize(double width, double height, double ratio, bool coarse) {
+void Page::viewportChanged(double width, double height, double ratio, bool coarse) {
     const web::Panel panel = web::panelIn(width, height, ratio, coarse);
     const bool rescaled = panel.scale != m_panel.scale;
     m_panel = panel;
@@ -91,7 +91,7 @@ void Form1::Form_Resize(double width, double height, double ratio, bool coarse) 
     m_middle.redrawTiles();
 }
 
-void Form1::drawPictures() {
+void Page::drawPictures() {
     for (int v = 0; v < kCellCount; ++v) {
         const Image image = tilePicture(v, m_panel.pictureRatio, m_middle.colours().tiles);
         m_rgba.resize(image.pixels.size() * 4);
@@ -107,29 +107,28 @@ void Form1::drawPictures() {
     m_picturesDrawnFor = m_panel.pictureRatio;
 }
 
-bool Form1::tile_MouseDown(int Index, std::string_view type, int button, int buttons, int detail,
-                           std::string_view pointerType) {
-    return m_middle.tile_MouseDown(Index,
-                                   web::pointerEventOf(type, button, buttons, detail, pointerType));
+bool Page::pointerDown(int cell, std::string_view type, int button, int buttons, int detail,
+                       std::string_view pointerType) {
+    return m_middle.pointerDown(cell,
+                                web::pointerEventOf(type, button, buttons, detail, pointerType));
 }
 
-void Form1::Command1_Click(double now) {
-    m_middle.Command1_Click(now);
+void Page::start(double now) {
+    m_middle.start(now);
 }
 
-bool Form1::Command1_KeyDown(std::string_view key, std::string_view code, int keyCode,
-                             unsigned modifiers, bool repeat, bool composing, double now) {
+bool Page::keyDown(std::string_view key, std::string_view code, int keyCode, unsigned modifiers,
+                   bool repeat, bool composing, double now) {
     return m_middle
-        .Command1_KeyDown(
-            web::keyEventOf(key, code, keyCode, modifiers, repeat, composing, m_keyboard), now)
+        .keyDown(web::keyEventOf(key, code, keyCode, modifiers, repeat, composing, m_keyboard), now)
         .consumed;
 }
 
-void Form1::Timer1_Timer(double now) {
-    m_middle.Timer1_Timer(now);
+void Page::tick(double now) {
+    m_middle.tick(now);
 }
 
-void Form1::fitText() {
+void Page::fitText() {
     for (const layout::Control &control : layout::kControls) {
         const int pixels = fittedFontPixels(control, m_panel.scale, [&](int size) {
             return jsTextWidth(web::cssFont(control, size).c_str(), control.fitText);
@@ -138,19 +137,19 @@ void Form1::fitText() {
     }
 }
 
-void Form1::drawTile(int cell) {
+void Page::drawTile(int cell) {
     const int column = cell % layout::kBoardColumns, row = cell / layout::kBoardColumns;
     const int x = column * m_panel.pitch, y = row * m_panel.pitch;
     const int picture = m_picture[static_cast<std::size_t>(cell)];
     jsShowTilePicture(cell, picture, x, y, Middle::tileName(picture).c_str());
 }
 
-void Form1::showTilePicture(int cell, int picture, const std::string &) {
+void Page::showTilePicture(int cell, int picture, const std::string &) {
     m_picture[static_cast<std::size_t>(cell)] = picture;
     drawTile(cell);
 }
 
-void Form1::setTileVisible(int cell, bool visible) {
+void Page::setTileVisible(int cell, bool visible) {
     m_visible[static_cast<std::size_t>(cell)] = visible;
     const int column = cell % layout::kBoardColumns, row = cell / layout::kBoardColumns;
     // A hidden tile's place on the board shows the panel; shown again, its picture.
@@ -159,32 +158,32 @@ void Form1::setTileVisible(int cell, bool visible) {
         drawTile(cell);
 }
 
-void Form1::setClockText(const std::string &text) {
+void Page::setClockText(const std::string &text) {
     jsSetClockText(text.c_str());
 }
 
-void Form1::setMessageVisible(bool visible) {
+void Page::setMessageVisible(bool visible) {
     // The message is a live region from the start: shown, it takes its text, which a screen
     // reader then says; hidden, it is empty.
     jsSetMessageText(visible ? layout::kMessage.text : "");
 }
 
-void Form1::scheduleTick(int milliseconds) {
+void Page::scheduleTick(int milliseconds) {
     jsScheduleTick(milliseconds);
 }
 
-void Form1::beep() {
+void Page::beep() {
     jsBeep();
 }
 
-void Form1::setContrast(bool more, bool forced, const look::SystemColours &system) {
+void Page::setContrast(bool more, bool forced, const look::SystemColours &system) {
     look::Request request{more, {}};
     if (forced)
         request.imposed = system;
     m_middle.setContrast(request);
 }
 
-void Form1::setLook(const look::Colours &colours) {
+void Page::setLook(const look::Colours &colours) {
     jsSetLook(colours.kind == look::Kind::Standard, cssColour(colours.window).c_str(),
               cssColour(colours.clock).c_str(), cssColour(colours.message).c_str(),
               cssColour(colours.credit).c_str(), cssColour(colours.button).c_str(),

@@ -18,15 +18,15 @@ namespace lemvaro {
 // The game's window on the Windows API: the board, the start button, the clock and the
 // completion message. It turns the window's messages into the middle's handlers and shows
 // what the middle asks for. Sizes follow the window's DPI (per-monitor aware).
-class Form1 final : private Screen {
+class Window final : private Screen {
   public:
     // `random` feeds the shuffles; without one the middle seeds its own from the clock.
-    explicit Form1(std::unique_ptr<RandomSource> random = nullptr);
-    ~Form1() override;
-    Form1(const Form1 &) = delete;
-    Form1 &operator=(const Form1 &) = delete;
+    explicit Window(std::unique_ptr<RandomSource> random = nullptr);
+    ~Window() override;
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
 
-    // Makes the window and its controls and runs Form_Load; false when Windows refused.
+    // Makes the window and its controls and runs open; false when Windows refused.
     bool create(HINSTANCE instance);
     // Shows the window as the program was asked to start (WinMain's nCmdShow), but never
     // maximised: the window keeps its size.
@@ -47,13 +47,13 @@ class Form1 final : private Screen {
     void setContrastSource(ContrastSource source) { m_contrast = std::move(source); }
 
     // The event handlers, named after their control and event: each hands its event on.
-    void Form_Load();
-    // A mouse message on tile Index; true when the system's own handling is to be left out.
-    bool tile_MouseDown(int Index, UINT message, WPARAM wParam);
-    void Command1_Click();
+    void open();
+    // A mouse message on tile cell; true when the system's own handling is to be left out.
+    bool pointerDown(int cell, UINT message, WPARAM wParam);
+    void start();
     // A WM_KEYDOWN or WM_SYSKEYDOWN on the start button: what the game makes of it.
-    keys::Decision Command1_KeyDown(WPARAM virtualKey, LPARAM lParam);
-    void Timer1_Timer();
+    keys::Decision keyDown(WPARAM virtualKey, LPARAM lParam);
+    void tick();
 
   private:
     // Screen
@@ -67,8 +67,8 @@ class Form1 final : private Screen {
 
     static LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK tileProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK command1Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR data);
+    static LRESULT CALLBACK startProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR id, DWORD_PTR data);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void paintTile(HWND hwnd, int cell);
@@ -76,7 +76,7 @@ class Form1 final : private Screen {
     void registerClasses();
     void createControls();
     void applyDpi(UINT dpi); // fonts, pictures and control places for this DPI
-    void drawPictures();     // abc for the current DPI, in the look's colours
+    void drawPictures();     // m_pictures for the current DPI, in the look's colours
     std::uint32_t textColourOf(const layout::Control &control) const; // a label's, in the look
     void centreOnScreen();
     int scaled(int pixels) const; // a length at 96 dpi, in this window's pixels
@@ -102,17 +102,18 @@ class Form1 final : private Screen {
     // which would swallow the next key.
     bool m_altTaken = false;
 
-    bool Timer1 = false; // the clock's tick is scheduled
-    // The layout's controls in its order: Command1 ("start", the only control that takes the
-    // keyboard), jikan (the clock, "mm:ss"), Label2 ("Congratulations!"), Label1 (the credit).
+    bool m_tickTimer = false; // the clock's tick is scheduled
+    // The layout's controls in its order: m_startButton ("start", the only control that takes the
+    // keyboard), m_clockLabel (the clock, "mm:ss"), m_messageLabel ("Congratulations!"),
+    // m_creditLabel (the credit).
     std::array<HWND, kControlCount> m_controls{};
     std::array<HFONT, kControlCount> m_fonts{};
-    HWND Command1 = nullptr;
-    HWND jikan = nullptr;
-    HWND Label2 = nullptr;
-    std::array<HBITMAP, kCellCount> abc{};   // picture v for cell value v, never shown itself
-    std::array<HWND, kCellCount> tile{};     // tile k shows cell k
-    std::array<int, kCellCount> m_picture{}; // the picture each tile shows
+    HWND m_startButton = nullptr;
+    HWND m_clockLabel = nullptr;
+    HWND m_messageLabel = nullptr;
+    std::array<HBITMAP, kCellCount> m_pictures{}; // picture v for cell value v, never shown itself
+    std::array<HWND, kCellCount> tile{};          // tile k shows cell k
+    std::array<int, kCellCount> m_picture{};      // the picture each tile shows
 };
 
 } // namespace lemvaro
