@@ -80,6 +80,11 @@ struct Panel {
 // the rest.
 Panel panelIn(double width, double height, double ratio, bool coarse);
 
+// The same place as panelIn's with a mouse, written in CSS for the page's style sheet: where
+// the panel stands in the page's first frame, before the game places it (the viewport's size
+// is known only to the browser then). A browser without CSS's round() takes the exact centre.
+std::string panelPlaceCss();
+
 inline constexpr double kLargestTouchScale = 2;
 
 } // namespace lemvaro::web
