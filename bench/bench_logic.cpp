@@ -1,5 +1,4 @@
-// How fast a press and a whole shuffle are, with a view that draws nothing.
-#include "fake_view.h"
+// How fast a press, a whole shuffle and the clock's text are.
 #include "game.h"
 #include "random.h"
 
@@ -11,12 +10,11 @@ using namespace lemvaro;
 
 void BM_Press(benchmark::State &state) {
     Game game;
-    test::NullView view;
     Xoshiro128Plus shuffle(1);
-    start(game, shuffle, view);
+    start(game, shuffle);
     Xoshiro128Plus random(2);
     for (auto _ : state) {
-        press(game, shuffleCell(random.next()), view);
+        benchmark::DoNotOptimize(press(game, shuffleCell(random.next())));
         benchmark::DoNotOptimize(game.cells);
     }
 }
@@ -24,26 +22,23 @@ BENCHMARK(BM_Press);
 
 void BM_Shuffle(benchmark::State &state) {
     Game game;
-    test::NullView view;
     Xoshiro128Plus random(3);
     for (auto _ : state) {
-        start(game, random, view);
+        start(game, random);
         benchmark::DoNotOptimize(game.cells);
     }
     state.SetItemsProcessed(state.iterations() * kShufflePresses);
 }
 BENCHMARK(BM_Shuffle)->Unit(benchmark::kMicrosecond);
 
-void BM_Tick(benchmark::State &state) {
-    Game game;
-    test::NullView view;
+void BM_ClockText(benchmark::State &state) {
+    double milliseconds = 0;
     for (auto _ : state) {
-        tick(game, view);
-        if (game.elapsed == kClockLimit)
-            game.elapsed = 0;
+        benchmark::DoNotOptimize(clockText(clockSeconds(milliseconds)));
+        milliseconds = milliseconds < 3.6e6 ? milliseconds + 1000 : 0;
     }
 }
-BENCHMARK(BM_Tick);
+BENCHMARK(BM_ClockText);
 
 } // namespace
 

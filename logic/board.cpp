@@ -1,7 +1,5 @@
 #include "board.h"
 
-#include "view.h"
-
 #include <utility>
 
 namespace lemvaro {
@@ -21,77 +19,66 @@ constexpr int kDown = kColumns;
 constexpr int kLeft = -1;
 constexpr int kRight = 1;
 
-int row(int x) {
-    return x / kColumns;
-}
-
-int column(int x) {
-    return x % kColumns;
-}
-
-// Tile k shows the value cell k now holds.
-void picture(const Cells &cells, int k, View &view) {
-    view.setTilePicture(k, cells[k]);
-}
-
 // The pressed letter at x and its neighbour at x + side change rows with the slab, whose half
-// at x + vertical stands directly over (or under) x. The slab's half over x is reported first,
-// then the other half's cell, then x and its neighbour.
-void changeRows(Cells &c, int x, int vertical, int side, View &view) {
+// at x + vertical stands directly over (or under) x.
+void changeRows(Cells &c, int x, int vertical, int side) {
     const int facing = x + vertical;
     std::swap(c[facing], c[x]);
     std::swap(c[facing + side], c[x + side]);
-    picture(c, facing, view);
-    picture(c, facing + side, view);
-    picture(c, x, view);
-    picture(c, x + side, view);
 }
 
 // The letter at x jumps across the slab at x + side and x + 2 * side; the slab moves one cell
 // towards where the letter was.
-void jump(Cells &c, int x, int side, View &view) {
+void jump(Cells &c, int x, int side) {
     const int landing = x + 2 * side;
     const std::uint8_t letter = c[x];
     c[x] = c[x + side];
     c[x + side] = c[landing];
     c[landing] = letter;
-    picture(c, landing, view);
-    picture(c, x, view);
-    picture(c, x + side, view);
 }
 
 } // namespace
 
-void applyMove(Cells &c, int x, View &view) {
+void applyMove(Cells &c, int x) {
     // Four tests in this order; the slab cannot touch x in two ways at once, so the first that
     // fires is the only one that could.
-    if (row(x) > 0) {
+    if (rowOf(x) > 0) {
         if (c[x + kUp] == kSlabLeft) // the letters at x and x + 1 go up, the slab comes down
-            return changeRows(c, x, kUp, kRight, view);
+            return changeRows(c, x, kUp, kRight);
         if (c[x + kUp] == kSlabRight) // the letters at x - 1 and x go up
-            return changeRows(c, x, kUp, kLeft, view);
+            return changeRows(c, x, kUp, kLeft);
     }
-    if (row(x) < kRows - 1) {
+    if (rowOf(x) < kRows - 1) {
         if (c[x + kDown] == kSlabLeft)
-            return changeRows(c, x, kDown, kRight, view);
+            return changeRows(c, x, kDown, kRight);
         if (c[x + kDown] == kSlabRight)
-            return changeRows(c, x, kDown, kLeft, view);
+            return changeRows(c, x, kDown, kLeft);
     }
     // The column tests come before the neighbour is read and keep both cells the letter jumps
     // over inside x's own row: a press at the end of a row never reaches into the next one.
-    if (column(x) < kColumns - 2 && c[x + kRight] == kSlabLeft)
-        return jump(c, x, kRight, view);
-    if (column(x) > 1 && c[x + kLeft] == kSlabRight)
-        return jump(c, x, kLeft, view);
+    if (columnOf(x) < kColumns - 2 && c[x + kRight] == kSlabLeft)
+        return jump(c, x, kRight);
+    if (columnOf(x) > 1 && c[x + kLeft] == kSlabRight)
+        return jump(c, x, kLeft);
 }
 
-int solvedTest(const Cells &cells) {
+bool isSolved(const Cells &cells) {
     // Cells 26 and 27 need no look: with A..Z in place only the slab is left for them.
     for (int i = 0; i < kLetterCount; ++i) {
         if (cells[i] != i)
-            return 0;
+            return false;
     }
-    return 1;
+    return true;
+}
+
+int cellOf(const Cells &cells, char letter) {
+    if (letter < 'A' || letter > 'Z')
+        return -1;
+    for (int k = 0; k < kCellCount; ++k) {
+        if (cells[k] == letter - 'A')
+            return k;
+    }
+    return -1; // only on a board that is not well-formed
 }
 
 bool isWellFormed(const Cells &cells) {
@@ -103,7 +90,7 @@ bool isWellFormed(const Cells &cells) {
     }
     for (int k = 0; k < kCellCount; ++k) {
         if (cells[k] == kSlabLeft)
-            return k % kColumns != kColumns - 1 && cells[k + 1] == kSlabRight;
+            return columnOf(k) != kColumns - 1 && cells[k + 1] == kSlabRight;
     }
     return false;
 }

@@ -1,7 +1,9 @@
 #include "game.h"
 
 #include "random.h"
-#include "view.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace lemvaro {
 
@@ -9,15 +11,18 @@ void reset(Game &game) {
     game = Game{};
 }
 
-void press(Game &game, int x, View &view) {
-    applyMove(game.cells, x, view);
-    game.solved = solvedTest(game.cells);
-    if (game.solved == 1 && game.playing == 1) {
-        view.setClockTimerEnabled(false);
-        view.setMessageVisible(true);
-        view.beep();
-        game.playing = 0;
-    }
+bool press(Game &game, int x) {
+    applyMove(game.cells, x);
+    game.solved = isSolved(game.cells);
+    if (!game.solved || !game.playing)
+        return false;
+    game.playing = false;
+    return true;
+}
+
+bool pressLetter(Game &game, char letter) {
+    const int cell = cellOf(game.cells, letter);
+    return cell >= 0 && press(game, cell);
 }
 
 int shuffleCell(float r) {
@@ -29,48 +34,29 @@ int shuffleCell(float r) {
     return x < kCellCount ? x : kCellCount - 1;
 }
 
-void start(Game &game, RandomSource &random, View &view) {
-    game.playing = 0;
-    view.setMessageVisible(false);
-    view.setClockText("00:00");
-    game.elapsed = 0;
-    view.setClockTimerEnabled(false);
-    view.setClockTimerEnabled(true);
-    for (int k = 0; k < kCellCount; ++k)
-        view.setTileVisible(k, false);
+void start(Game &game, RandomSource &random) {
     // Nobody is playing, so none of these presses can end a game.
+    game.playing = false;
     for (int n = 0; n < kShufflePresses; ++n)
-        press(game, shuffleCell(random.next()), view);
-    for (int k = 0; k < kCellCount; ++k)
-        view.setTileVisible(k, true);
-    game.playing = 1;
+        applyMove(game.cells, shuffleCell(random.next()));
+    game.solved = isSolved(game.cells);
+    game.playing = true;
 }
 
-std::string clockText(int elapsed) {
-    const int m = elapsed / 60;
-    const int s = elapsed % 60;
+int clockSeconds(double milliseconds) {
+    if (!(milliseconds >= 0)) // before the start, or not a number
+        return 0;
+    return static_cast<int>(std::min(std::floor(milliseconds / 1000), double{kClockLimit}));
+}
+
+std::string clockText(int seconds) {
+    seconds = std::clamp(seconds, 0, kClockLimit);
+    const int m = seconds / 60;
+    const int s = seconds % 60;
     // The last two digits of m + 100 and s + 100: two digits each, zero-padded.
     const std::string mm = std::to_string(m + 100);
     const std::string ss = std::to_string(s + 100);
     return mm.substr(mm.size() - 2) + ":" + ss.substr(ss.size() - 2);
-}
-
-void tick(Game &game, View &view) {
-    game.elapsed += 1;
-    if (game.elapsed == kClockLimit + 1)
-        game.elapsed = kClockLimit;
-    view.setClockText(clockText(game.elapsed));
-}
-
-void pressLetter(Game &game, int keyCode, View &view) {
-    if (keyCode > 64 && keyCode < 91) {
-        int found = 0;
-        for (int i = 0; i < kCellCount; ++i) {
-            if (keyCode - 65 == game.cells[i])
-                found = i;
-        }
-        press(game, found, view);
-    }
 }
 
 } // namespace lemvaro

@@ -3,6 +3,8 @@
 // The window's layout, the same for every front end: places and sizes in pixels at 96 dots
 // per inch, (0, 0) at the client area's top left. Plain C++, no toolkit.
 
+#include "board.h"
+
 #include <cstdint>
 
 namespace lemvaro::layout {
@@ -15,8 +17,7 @@ inline constexpr int kClientHeight = 298;
 // Cell (row r, column c) stands at (kBoardLeft + kPitch * c, kBoardTop + kPitch * r).
 inline constexpr int kBoardLeft = 36;
 inline constexpr int kBoardTop = 30;
-inline constexpr int kPitch = 36;       // tiles touch: the pitch is a picture's size
-inline constexpr int kBoardColumns = 7; // cells in a row
+inline constexpr int kPitch = 36; // tiles touch: the pitch is a picture's size
 
 struct Rect {
     int left, top, width, height;
@@ -24,8 +25,7 @@ struct Rect {
 
 // Where tile `cell` (0..27) stands.
 constexpr Rect tileRect(int cell) {
-    return {kBoardLeft + kPitch * (cell % kBoardColumns),
-            kBoardTop + kPitch * (cell / kBoardColumns), kPitch, kPitch};
+    return {kBoardLeft + kPitch * columnOf(cell), kBoardTop + kPitch * rowOf(cell), kPitch, kPitch};
 }
 
 inline constexpr const char *kStartText = "start";

@@ -106,9 +106,9 @@ void blit(Image &to, const Image &from, int x, int y) {
 // The solved board drawn at a device pixel ratio, as a plain image of device pixels.
 Image board(double dpr) {
     const int side = tilePicture(0, dpr).width;
-    Image image = blankImage(side * 7, side * 4);
-    for (int v = 0; v < 28; ++v)
-        blit(image, tilePicture(v, dpr), side * (v % 7), side * (v / 7));
+    Image image = blankImage(side * lemvaro::kColumns, side * lemvaro::kRows);
+    for (int v = 0; v < lemvaro::kCellCount; ++v)
+        blit(image, tilePicture(v, dpr), side * lemvaro::columnOf(v), side * lemvaro::rowOf(v));
     return image;
 }
 

@@ -1,6 +1,8 @@
 // The middle between the puzzle and a front end: what it draws, when it ticks, what keys do.
 #include "middle.h"
 
+#include "invariants.h"
+#include "recording_screen.h"
 #include "scripted_random.h"
 
 #include <gtest/gtest.h>
@@ -12,46 +14,7 @@
 namespace lemvaro {
 namespace {
 
-// Writes down every screen call as a short line ("tile 19=T", "tick 1000", ...) and keeps what
-// the screen would show.
-class RecordingScreen : public Screen {
-  public:
-    std::vector<std::string> calls;
-    std::array<int, kCellCount> pictures{};
-    std::array<bool, kCellCount> visible{};
-    std::string clock = "00:00";
-    int tickIn = kNoTick; // the tick asked for last
-
-    void showTilePicture(int cell, int picture, const std::string &name) override {
-        calls.push_back("tile " + std::to_string(cell) + "=" + name);
-        if (!visible.at(cell) && name != Middle::tileName(picture))
-            calls.push_back("bad name");
-        pictures.at(cell) = picture;
-    }
-    void setTileVisible(int cell, bool v) override {
-        calls.push_back((v ? "show " : "hide ") + std::to_string(cell));
-        visible.at(cell) = v;
-    }
-    void setClockText(const std::string &text) override {
-        calls.push_back("clock " + text);
-        clock = text;
-    }
-    void setMessageVisible(bool v) override { calls.push_back(v ? "message on" : "message off"); }
-    void scheduleTick(int ms) override {
-        calls.push_back(ms == kNoTick ? "tick off" : "tick " + std::to_string(ms));
-        tickIn = ms;
-    }
-    void beep() override { calls.push_back("beep"); }
-    void setLook(const look::Colours &colours) override {
-        calls.push_back(colours.kind == look::Kind::Standard       ? "look standard"
-                        : colours.kind == look::Kind::HighContrast ? "look high contrast"
-                                                                   : "look system");
-    }
-
-    int count(const std::string &call) const {
-        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-    }
-};
+using test::RecordingScreen;
 
 keys::KeyEvent key(char32_t character, bool repeat = false) {
     return {character, keys::kNoLetter, keys::Layout::Latin, 0, repeat};
@@ -73,14 +36,16 @@ TEST_F(MiddleTest, LoadShowsEveryTileWithItsCellsPictureAndName) {
     Middle fresh(screen);
     screen.calls.clear();
     fresh.open();
+    // Each tile takes its picture before it is shown; nothing else changes.
+    std::vector<std::string> expected;
     for (int k = 0; k < kCellCount; ++k) {
-        EXPECT_EQ(screen.pictures[k], k);
-        EXPECT_TRUE(screen.visible[k]);
+        expected.push_back("tile " + std::to_string(k) + "=" + Middle::tileName(k));
+        expected.push_back("show " + std::to_string(k));
     }
-    EXPECT_EQ(screen.count("tile 0=A"), 1);
-    EXPECT_EQ(screen.count("tile 25=Z"), 1);
-    EXPECT_EQ(screen.count("tile 26=slab, left half"), 1);
-    EXPECT_EQ(screen.count("tile 27=slab, right half"), 1);
+    EXPECT_EQ(screen.calls, expected);
+    EXPECT_EQ(Middle::tileName(25), "Z");
+    EXPECT_EQ(Middle::tileName(kSlabLeft), "slab, left half");
+    EXPECT_EQ(Middle::tileName(kSlabRight), "slab, right half");
     EXPECT_FALSE(fresh.gameRunning());
 }
 
@@ -119,31 +84,47 @@ TEST_F(MiddleTest, APointerPressesOnItsPressOrAnActivationAlone) {
     }
 }
 
-TEST_F(MiddleTest, AStartShowsEachTileWithItsNewPictureNeverAStaleOne) {
-    Middle shuffling(screen, std::make_unique<test::ScriptedRandom>(std::deque<float>{
-                                 test::drawFor(25), test::drawFor(24), test::drawFor(17)}));
+// A start after a won game: the message goes, the tiles are hidden while the board is
+// shuffled, then each takes its new picture and is shown again, and the clock starts afresh.
+TEST_F(MiddleTest, AStartHidesTheTilesWhileShufflingAndShowsEachWithItsNewPicture) {
+    // The first start moves Z right, which a press on Z's new cell puts back; the second moves
+    // Z right, then Y, then R changes rows with the slab.
+    std::deque<float> draws(kShufflePresses, test::drawFor(0));
+    draws.front() = test::drawFor(25);
+    for (int x : {25, 24, 17})
+        draws.push_back(test::drawFor(x));
+    Middle shuffling(screen, std::make_unique<test::ScriptedRandom>(draws));
     shuffling.open();
-    screen.calls.clear();
     shuffling.start(0);
-    // Z jumps right, then Y, then R changes rows with the slab: hidden tiles get no picture.
-    const auto &calls = screen.calls;
-    const auto firstShow = std::find(calls.begin(), calls.end(), "show 0");
-    ASSERT_NE(firstShow, calls.end());
-    for (auto it = calls.begin(); it != firstShow; ++it)
-        EXPECT_NE(it->rfind("tile ", 0), 0u) << *it;
+    shuffling.tick(3000);
+    shuffling.pressTile(27);
+    ASSERT_TRUE(screen.message);
+    ASSERT_EQ(screen.clock, "00:03");
+    const auto before = screen.pictures;
+
+    screen.calls.clear();
+    shuffling.start(5000);
+    std::vector<std::string> expected = {"message off"};
+    for (int k = 0; k < kCellCount; ++k)
+        expected.push_back("hide " + std::to_string(k));
     for (int k = 0; k < kCellCount; ++k) {
-        EXPECT_EQ(screen.pictures[k], shuffling.game().cells[k]) << k;
-        EXPECT_EQ(screen.pictures[k], shuffling.pictureOf(k)) << k;
-        EXPECT_TRUE(screen.visible[k]);
+        const int picture = shuffling.game().cells[k];
+        if (picture != before[k])
+            expected.push_back("tile " + std::to_string(k) + "=" + Middle::tileName(picture));
+        expected.push_back("show " + std::to_string(k));
     }
-    EXPECT_EQ(screen.count("clock 00:00"), 1);
-    EXPECT_EQ(screen.count("message off"), 1);
-    EXPECT_EQ(screen.tickIn, 1000);
+    expected.push_back("tick 1000");
+    expected.push_back("clock 00:00");
+    EXPECT_EQ(screen.calls, expected);
+    EXPECT_EQ(toString(shuffling.game().cells), "ABCDEFGHIJKLMNOPQ[]TUVWXRSYZ");
+    EXPECT_TRUE(screen.shows(shuffling.game().cells));
+    EXPECT_FALSE(screen.misnamed);
     EXPECT_TRUE(shuffling.gameRunning());
 }
 
 // The clock counts whole seconds from the start against the front end's monotonic time:
-// early, late, missed and doubled ticks neither lose nor add one.
+// early, late, missed and doubled ticks neither lose nor add one, and the next tick is asked
+// for as the next second begins.
 TEST_F(MiddleTest, TheClockCountsSecondsSinceTheStart) {
     const double t0 = 5000.25;
     startAt(t0);
@@ -152,19 +133,21 @@ TEST_F(MiddleTest, TheClockCountsSecondsSinceTheStart) {
         const char *clock;
         int next; // ms to the tick asked for next
     } ticks[] = {
-        {1000, "00:01", 1000},   {1998, "00:02", 1002},   // a hair early
-        {2000, "00:02", 1000},   {3150, "00:03", 850},    // a second tick in one second; late
-        {7999.5, "00:08", 1001}, {8000.5, "00:08", 1000}, // stalled; then on time
-        {60999, "01:01", 1001},  {600000, "10:00", 1000},
+        {1000, "00:01", 1000}, {1998, "00:01", 2},      // a hair early: its second comes next
+        {2000, "00:02", 1000}, {3150, "00:03", 850},    // a second tick in one second; late
+        {7999.5, "00:07", 1},  {8000.5, "00:08", 1000}, // stalled; then on time
+        {60999, "01:00", 1},   {600000, "10:00", 1000},
     };
     for (const Tick &t : ticks) {
         middle.tick(t0 + t.at);
         EXPECT_EQ(screen.clock, t.clock) << t.at;
         EXPECT_EQ(screen.tickIn, t.next) << t.at;
     }
-    // A tick that catches up many seconds draws the clock once.
-    EXPECT_EQ(screen.count("clock 01:01"), 1);
-    EXPECT_EQ(screen.count("clock 00:07"), 0);
+    // A tick that catches up many seconds draws the clock once, and a tick within the same
+    // second not at all.
+    EXPECT_EQ(screen.count("clock 00:07"), 1);
+    EXPECT_EQ(screen.count("clock 00:05"), 0);
+    EXPECT_EQ(screen.count("clock 00:01"), 1);
 }
 
 TEST_F(MiddleTest, TheClockStopsAt5959) {
@@ -174,7 +157,7 @@ TEST_F(MiddleTest, TheClockStopsAt5959) {
     middle.tick(3600000);
     middle.tick(1e12); // a machine that slept for years
     EXPECT_EQ(screen.clock, "59:59");
-    EXPECT_EQ(middle.game().elapsed, kClockLimit);
+    EXPECT_EQ(screen.count("clock 59:59"), 1);
     EXPECT_EQ(screen.tickIn, 1000); // the timer keeps ticking
 }
 
@@ -252,6 +235,62 @@ TEST_F(MiddleTest, ALookChangeRedrawsTheBoardAndKeepsTheGame) {
     EXPECT_TRUE(shuffling.gameRunning());
     shuffling.tick(4000);
     EXPECT_EQ(screen.clock, "00:04");
+}
+
+// A shuffle of a few random presses, the rest on cell 0: from the solved board, a game that
+// random presses can win.
+class ShortShuffle final : public RandomSource {
+  public:
+    float next() override { return m_n++ % kShufflePresses < 3 ? m_random.next() : 0.0f; }
+
+  private:
+    Xoshiro128Plus m_random{5};
+    int m_n = 0;
+};
+
+// Random presses, letter keys, ticks at random times, starts and new windows through the
+// middle: after every handler the screen shows the game's board on visible tiles, a win shows
+// the message with one beep until the next start, and a running game, and only one, has its
+// tick asked for.
+TEST(MiddleProperty, RandomPlayKeepsTheScreenTrueToTheGame) {
+    RecordingScreen screen;
+    Middle middle(screen, std::make_unique<ShortShuffle>());
+    middle.open();
+    Xoshiro128Plus random(6);
+    double now = 0;
+    bool won = false;
+    int wins = 0;
+    for (int n = 0; n < 50000; ++n) {
+        const float r = random.next();
+        const int cell = shuffleCell(random.next());
+        const test::StepWatch step(middle.game());
+        const int beeps = screen.beeps;
+        now += 700 * static_cast<double>(random.next());
+        if (r < 0.002f) {
+            middle.open(); // the board back in order, for a start that random presses can win
+            middle.start(now);
+            won = false;
+        } else if (r < 0.004f) {
+            middle.start(now);
+            won = false;
+        } else if (r < 0.1f) {
+            middle.tick(now);
+        } else if (r < 0.3f) {
+            middle.keyDown(key(static_cast<char32_t>(U'a' + cell % 26)), now);
+        } else {
+            middle.pressTile(cell);
+        }
+        const bool completed = screen.beeps > beeps;
+        won = won || completed;
+        wins += completed;
+        ASSERT_LE(screen.beeps, beeps + 1) << "step " << n;
+        ASSERT_EQ(step.brokenPromise(completed), "") << "step " << n;
+        ASSERT_TRUE(screen.shows(middle.game().cells)) << "step " << n;
+        ASSERT_FALSE(screen.misnamed) << "step " << n;
+        ASSERT_EQ(screen.message, won) << "step " << n;
+        ASSERT_EQ(screen.tickIn != Screen::kNoTick, middle.gameRunning()) << "step " << n;
+    }
+    EXPECT_GT(wins, 0) << "no game was won: the run proves nothing about wins";
 }
 
 } // namespace

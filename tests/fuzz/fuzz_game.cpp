@@ -1,6 +1,5 @@
-// Turns bytes into a run of play — presses on any cell, any key code, clock ticks and starts —
-// and checks after every step what must always hold.
-#include "fake_view.h"
+// Turns bytes into a run of play — presses on any cell, any character as a letter key, the
+// clock's text at any time and starts — and checks after every step what must always hold.
 #include "game.h"
 #include "invariants.h"
 #include "random.h"
@@ -10,15 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <string>
 
 namespace {
 
 using namespace lemvaro;
 
 [[noreturn]] void fail(const char *what, const Game &game) {
-    std::fprintf(stderr, "broken: %s\nboard %s solved %d playing %d elapsed %d\n", what,
-                 toString(game.cells).c_str(), game.solved, game.playing, game.elapsed);
+    std::fprintf(stderr, "broken: %s\nboard %s solved %d playing %d\n", what,
+                 toString(game.cells).c_str(), game.solved, game.playing);
     std::abort();
 }
 
@@ -43,25 +44,29 @@ class Bytes {
 
 } // namespace
 
+bool isClockText(const std::string &text) {
+    return text.size() == 5 && text[2] == ':' && text[0] >= '0' && text[0] <= '5' &&
+           text[1] >= '0' && text[1] <= '9' && text[3] >= '0' && text[3] <= '5' && text[4] >= '0' &&
+           text[4] <= '9';
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     Bytes in(data, size);
     Game game;
-    test::ScreenView screen;
     while (!in.empty()) {
-        const test::StepWatch step(game, screen);
+        const test::StepWatch step(game);
+        bool completed = false;
         const std::uint8_t op = in.byte();
         switch (op % 8) {
         case 0:
         case 1:
         case 2:
         case 3:
-            press(game, in.byte() % kCellCount, screen);
+            completed = press(game, in.byte() % kCellCount);
             break;
         case 4:
-            pressLetter(game, static_cast<int>(in.word()), screen); // any int at all
-            break;
         case 5:
-            tick(game, screen);
+            completed = pressLetter(game, static_cast<char>(in.byte())); // any char at all
             break;
         case 6: {
             // Half the starts shuffle for real; the other half press a few given cells and then
@@ -76,24 +81,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     draws.push_back(test::drawFor(in.byte() % kCellCount));
                 random = std::make_unique<test::ScriptedRandom>(std::move(draws));
             }
-            start(game, *random, screen);
-            for (int k = 0; k < kCellCount; ++k) {
-                if (!screen.visible[k])
-                    fail("a tile stayed hidden after a start", game);
-            }
-            if (game.playing != 1 || game.elapsed != 0 || screen.clock != "00:00" || screen.message)
-                fail("a start did not begin a fresh game", game);
+            start(game, *random);
+            if (!game.playing)
+                fail("a start did not begin a game", game);
             break;
         }
         default: {
-            // A long stretch of ticks, to reach the end of the clock.
-            const int ticks = in.byte() * 16;
-            for (int n = 0; n < ticks; ++n)
-                tick(game, screen);
+            // The clock at any time since the start, a broken one included: whole seconds held
+            // at 59:59, shown as "mm:ss".
+            const std::uint32_t bits = in.word();
+            float milliseconds;
+            static_assert(sizeof milliseconds == sizeof bits);
+            std::memcpy(&milliseconds, &bits, sizeof milliseconds);
+            const int seconds = clockSeconds(static_cast<double>(milliseconds));
+            if (seconds < 0 || seconds > kClockLimit || !isClockText(clockText(seconds)))
+                fail("the clock left 00:00..59:59", game);
             break;
         }
         }
-        const std::string broken = step.brokenPromise();
+        const std::string broken = step.brokenPromise(completed);
         if (!broken.empty())
             fail(broken.c_str(), game);
     }

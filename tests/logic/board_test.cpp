@@ -1,5 +1,4 @@
 #include "board.h"
-#include "fake_view.h"
 
 #include <gtest/gtest.h>
 
@@ -99,16 +98,9 @@ class MoveRule : public testing::TestWithParam<MoveCase> {};
 TEST_P(MoveRule, MovesExactlyAsTheRuleSays) {
     const MoveCase &c = GetParam();
     Cells cells = board(c.before);
-    ScreenView screen;
-    for (int k = 0; k < kCellCount; ++k)
-        screen.pictures[k] = cells[k];
-
-    applyMove(cells, c.press, screen);
-
+    applyMove(cells, c.press);
     EXPECT_EQ(toString(cells), c.after ? c.after : c.before);
     EXPECT_TRUE(isWellFormed(cells));
-    // Every changed cell, and only those, got its new picture.
-    EXPECT_TRUE(screen.shows(cells)) << "screen shows a stale picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, MoveRule, testing::ValuesIn(kMoveCases),
@@ -117,33 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Board, MoveRule, testing::ValuesIn(kMoveCases),
 TEST(MoveRule, FromSolvedOnlyTUAndZMove) {
     for (int x = 0; x < kCellCount; ++x) {
         Cells cells = solvedCells();
-        RecordingView view;
-        applyMove(cells, x, view);
-        const bool moved = cells != solvedCells();
-        EXPECT_EQ(moved, x == 19 || x == 20 || x == 25) << "press on " << x;
-        EXPECT_EQ(view.calls.empty(), !moved) << "press on " << x;
-    }
-}
-
-TEST(MoveRule, ReportsChangedCellsInOrder) {
-    // The letters' new cells first, then the slab's; one case for each way a letter moves.
-    struct {
-        const char *start;
-        int press;
-        std::vector<std::string> calls;
-    } const cases[] = {
-        {kSolved, 19, {"picture 26=19", "picture 27=20", "picture 19=26", "picture 20=27"}},
-        {kSolved, 20, {"picture 27=20", "picture 26=19", "picture 20=27", "picture 19=26"}},
-        {kSolved, 25, {"picture 27=25", "picture 25=26", "picture 26=27"}},
-        {kMid, 16, {"picture 9=16", "picture 10=17", "picture 16=26", "picture 17=27"}},
-        {kMid, 17, {"picture 10=17", "picture 9=16", "picture 17=27", "picture 16=26"}},
-        {kMid, 11, {"picture 9=11", "picture 11=27", "picture 10=26"}},
-    };
-    for (const auto &c : cases) {
-        Cells cells = board(c.start);
-        RecordingView view;
-        applyMove(cells, c.press, view);
-        EXPECT_EQ(view.calls, c.calls) << c.start << ", press on " << c.press;
+        applyMove(cells, x);
+        EXPECT_EQ(cells != solvedCells(), x == 19 || x == 20 || x == 25) << "press on " << x;
     }
 }
 
@@ -154,20 +121,19 @@ TEST(MoveRule, MovingBackRestoresTheBoard) {
     } const cases[] = {{25, 27}, {19, 26}, {20, 27}};
     for (const auto &c : cases) {
         Cells cells = solvedCells();
-        NullView view;
-        applyMove(cells, c.there, view);
+        applyMove(cells, c.there);
         ASSERT_NE(cells, solvedCells());
-        applyMove(cells, c.back, view);
+        applyMove(cells, c.back);
         EXPECT_EQ(cells, solvedCells()) << c.there << " then " << c.back;
     }
 }
 
 TEST(SolvedTest, LooksAtTheLettersOnly) {
-    EXPECT_EQ(solvedTest(solvedCells()), 1);
-    EXPECT_EQ(solvedTest(board("ABCDEFGHIJKLMNOPQRSTUVWXY[]Z")), 0);
-    EXPECT_EQ(solvedTest(board("BACDEFGHIJKLMNOPQRSTUVWXYZ[]")), 0);
+    EXPECT_TRUE(isSolved(solvedCells()));
+    EXPECT_FALSE(isSolved(board("ABCDEFGHIJKLMNOPQRSTUVWXY[]Z")));
+    EXPECT_FALSE(isSolved(board("BACDEFGHIJKLMNOPQRSTUVWXYZ[]")));
     // Only the last two letters out of place: the test reads to the end of the letters.
-    EXPECT_EQ(solvedTest(board("ABCDEFGHIJKLMNOPQRSTUVWXZY[]")), 0);
+    EXPECT_FALSE(isSolved(board("ABCDEFGHIJKLMNOPQRSTUVWXZY[]")));
 }
 
 TEST(BoardText, RoundTripsAndRejectsMalformedBoards) {

@@ -1,4 +1,3 @@
-#include "fake_view.h"
 #include "game.h"
 #include "invariants.h"
 #include "random.h"
@@ -11,51 +10,32 @@
 namespace lemvaro::test {
 namespace {
 
-std::vector<std::string> startCalls(const std::vector<std::string> &between) {
-    std::vector<std::string> calls = {"message off", "clock 00:00", "timer off", "timer on"};
-    for (int k = 0; k < kCellCount; ++k)
-        calls.push_back("hide " + std::to_string(k));
-    calls.insert(calls.end(), between.begin(), between.end());
-    for (int k = 0; k < kCellCount; ++k)
-        calls.push_back("show " + std::to_string(k));
-    return calls;
-}
+const std::string kSolvedText = toString(solvedCells());
 
 TEST(Completion, EndsARunningGameOnce) {
     Game game;
-    game.playing = 1;
-    RecordingView view;
-    press(game, 25, view); // Z jumps right: no longer solved
-    EXPECT_EQ(game.solved, 0);
-    EXPECT_EQ(game.playing, 1);
+    game.playing = true;
+    EXPECT_FALSE(press(game, 25)); // Z jumps right: no longer solved
+    EXPECT_FALSE(game.solved);
+    EXPECT_TRUE(game.playing);
 
-    view.calls.clear();
-    press(game, 27, view); // and back
-    EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"picture 25=25", "picture 27=27", "picture 26=26",
-                                        "timer off", "message on", "beep"}));
-    EXPECT_EQ(game.solved, 1);
-    EXPECT_EQ(game.playing, 0);
+    EXPECT_TRUE(press(game, 27)); // and back
+    EXPECT_TRUE(game.solved);
+    EXPECT_FALSE(game.playing);
 
     // A solved board pressed again, or moved away and back, completes nothing more.
-    view.calls.clear();
-    press(game, 0, view);
-    press(game, 25, view);
-    press(game, 27, view);
-    EXPECT_EQ(view.count("beep"), 0);
-    EXPECT_EQ(view.count("message on"), 0);
-    EXPECT_EQ(view.count("timer off"), 0);
+    for (int x : {0, 25, 27})
+        EXPECT_FALSE(press(game, x)) << x;
+    EXPECT_TRUE(game.solved);
 }
 
 TEST(Completion, NeverBeforeTheFirstStart) {
     Game game;
-    RecordingView view;
     for (int x : {19, 26, 25, 27, 20, 27})
-        press(game, x, view);
+        EXPECT_FALSE(press(game, x)) << x;
     EXPECT_EQ(game.cells, solvedCells());
-    EXPECT_EQ(game.solved, 1);
-    EXPECT_EQ(view.count("beep"), 0);
-    EXPECT_EQ(view.count("message on"), 0);
+    EXPECT_TRUE(game.solved);
+    EXPECT_FALSE(game.playing);
 }
 
 TEST(Completion, APressThatMovesNothingStillCompletesASolvedBoard) {
@@ -63,81 +43,48 @@ TEST(Completion, APressThatMovesNothingStillCompletesASolvedBoard) {
     // that cannot move, ends the game at once.
     Game game;
     ScriptedRandom random({}); // 10,000 presses on A, which never moves
-    RecordingView view;
-    start(game, random, view);
-    ASSERT_EQ(game.playing, 1);
-    view.calls.clear();
-    press(game, 3, view);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"timer off", "message on", "beep"}));
-    EXPECT_EQ(game.playing, 0);
+    start(game, random);
+    ASSERT_TRUE(game.playing);
+    ASSERT_TRUE(game.solved);
+    EXPECT_TRUE(press(game, 3));
+    EXPECT_FALSE(game.playing);
 }
 
 TEST(Reset, PutsBackTheBoardAndStopsTheGame) {
     Game game;
-    game.playing = 1;
-    game.elapsed = 42;
-    NullView view;
-    press(game, 25, view); // Z jumps right: no longer solved
-    ASSERT_EQ(game.solved, 0);
+    game.playing = true;
+    press(game, 25); // Z jumps right: no longer solved
+    ASSERT_FALSE(game.solved);
     reset(game);
     EXPECT_EQ(game.cells, solvedCells());
-    EXPECT_EQ(game.solved, 1);
-    EXPECT_EQ(game.playing, 0);
-    EXPECT_EQ(game.elapsed, 0);
+    EXPECT_TRUE(game.solved);
+    EXPECT_FALSE(game.playing);
 }
 
-TEST(Start, ResetsHidesShufflesShowsAndPlays) {
+TEST(Start, ShufflesWithoutCompletingAndPlays) {
     Game game;
-    game.elapsed = 123;
-    game.playing = 1;
-    // Z right, then back, then T and U down; the rest press A.
+    game.playing = true;
+    // Z right, then back (the board solved mid-shuffle), then T and U down; the rest press A.
     ScriptedRandom random({drawFor(25), drawFor(27), drawFor(19)});
-    RecordingView view;
-    start(game, random, view);
-
-    EXPECT_EQ(view.calls,
-              startCalls({"picture 27=25", "picture 25=26", "picture 26=27", "picture 25=25",
-                          "picture 27=27", "picture 26=26", "picture 26=19", "picture 27=20",
-                          "picture 19=26", "picture 20=27"}));
+    start(game, random);
     EXPECT_EQ(toString(game.cells), "ABCDEFGHIJKLMNOPQRS[]VWXYZTU");
-    EXPECT_EQ(game.playing, 1);
-    EXPECT_EQ(game.elapsed, 0);
-    EXPECT_EQ(game.solved, 0);
-    // The board passed through solved mid-shuffle without completing anything.
-    EXPECT_EQ(view.count("beep"), 0);
-}
-
-TEST(Start, AfterACompletionHidesTheMessageBeforeShuffling) {
-    Game game;
-    game.playing = 1;
-    ScreenView screen;
-    press(game, 25, screen);
-    press(game, 27, screen);
-    ASSERT_TRUE(screen.message);
-    ASSERT_FALSE(screen.timer);
-
-    Xoshiro128Plus random(7);
-    start(game, random, screen);
-    EXPECT_FALSE(screen.message);
-    EXPECT_TRUE(screen.timer);
-    EXPECT_EQ(screen.clock, "00:00");
-    EXPECT_TRUE(screen.shows(game.cells));
-    for (int k = 0; k < kCellCount; ++k)
-        EXPECT_TRUE(screen.visible[k]) << k;
-    EXPECT_TRUE(isWellFormed(game.cells));
-    EXPECT_NE(game.cells, solvedCells());
+    EXPECT_TRUE(game.playing);
+    EXPECT_FALSE(game.solved);
 }
 
 TEST(Start, SameSeedSameShuffle) {
     Game a, b;
-    NullView view;
     Xoshiro128Plus ra(2026), rb(2026);
-    start(a, ra, view);
-    start(b, rb, view);
+    start(a, ra);
+    start(b, rb);
     EXPECT_EQ(a.cells, b.cells);
-    // Pinned so that a change to the generator or the draw, which would change every
-    // player's shuffles on some platform, shows up here.
+    // Pinned so that a change to the generator, the draw or the move rule, which would change
+    // every player's shuffles on some platform, shows up here.
     EXPECT_EQ(toString(a.cells), "LYSMXFHNPZTEDQABJWVROGI[]CKU");
+    // The next start goes on from the shuffled board with the generator's next draws.
+    start(a, ra);
+    EXPECT_TRUE(isWellFormed(a.cells));
+    EXPECT_NE(a.cells, b.cells);
 }
 
 TEST(ShuffleCell, IsTheIntegerPartOfRTimes28) {
@@ -158,101 +105,79 @@ TEST(ShuffleCell, StaysOnTheBoardWhenASourceMisbehaves) {
     EXPECT_EQ(shuffleCell(-0.25f), 0);
 }
 
-TEST(Tick, CountsSecondsAndStopsAt5959) {
+TEST(Clock, CountsWholeSecondsSinceTheStartAndStopsAt5959) {
     struct {
-        int ticks;
+        double milliseconds;
         const char *clock;
-        int elapsed;
     } const cases[] = {
-        {1, "00:01", 1},       {7, "00:07", 7},       {59, "00:59", 59},   {60, "01:00", 60},
-        {61, "01:01", 61},     {600, "10:00", 600},   {754, "12:34", 754}, {3599, "59:59", 3599},
-        {3600, "59:59", 3599}, {5000, "59:59", 3599},
+        {0, "00:00"},      {999.9, "00:00"},   {1000, "00:01"},    {7000, "00:07"},
+        {59999, "00:59"},  {60000, "01:00"},   {61000, "01:01"},   {600000, "10:00"},
+        {754321, "12:34"}, {3599000, "59:59"}, {3600000, "59:59"}, {1e12, "59:59"},
+        {-1, "00:00"},     {NAN, "00:00"}, // a clock that went back, a broken time
     };
-    for (const auto &c : cases) {
-        Game game;
-        ScreenView screen;
-        for (int n = 0; n < c.ticks; ++n)
-            tick(game, screen);
-        EXPECT_EQ(screen.clock, c.clock) << c.ticks << " ticks";
-        EXPECT_EQ(game.elapsed, c.elapsed) << c.ticks << " ticks";
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(clockText(clockSeconds(c.milliseconds)), c.clock) << c.milliseconds;
+    EXPECT_EQ(clockSeconds(1e12), kClockLimit);
 }
 
-TEST(Tick, WritesTheClockOnEveryTick) {
-    Game game;
-    game.elapsed = 3598;
-    RecordingView view;
-    tick(game, view);
-    tick(game, view);
-    tick(game, view);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"clock 59:59", "clock 59:59", "clock 59:59"}));
-}
-
-TEST(pressLetter, LetterCodesPressTheirTile) {
+TEST(PressLetter, LettersPressTheirTile) {
     struct {
-        int code;
+        char letter;
         const char *after;
     } const cases[] = {
         {'Z', "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z"}, // Z beside the slab
         {'T', "ABCDEFGHIJKLMNOPQRS[]VWXYZTU"}, // T above it
         {'U', "ABCDEFGHIJKLMNOPQRS[]VWXYZTU"},
-        {'A', nullptr}, // 65, a letter far from the slab
-        {64, nullptr},  // '@', just below the letters
-        {91, nullptr},  // '[', just above
-        {'z', nullptr}, // key codes are upper case; 122 is no letter key
-        {0, nullptr},
-        {-65, nullptr},
-        {65 + 256, nullptr},
-        {32, nullptr},
+        {'A', nullptr}, // a letter far from the slab
+        {'@', nullptr}, // just below the letters
+        {'[', nullptr}, // just above
+        {'z', nullptr}, // letters come as capitals
+        {'\0', nullptr},
+        {' ', nullptr},
+        {'\xC1', nullptr}, // 'A' + 128
     };
     for (const auto &c : cases) {
         Game game;
-        NullView view;
-        pressLetter(game, c.code, view);
-        EXPECT_EQ(toString(game.cells), c.after ? c.after : toString(solvedCells()))
-            << "key code " << c.code;
+        pressLetter(game, c.letter);
+        EXPECT_EQ(toString(game.cells), c.after ? c.after : kSolvedText)
+            << "letter " << static_cast<int>(c.letter);
     }
 }
 
-TEST(pressLetter, FindsTheLetterWhereverItStands) {
+TEST(PressLetter, FindsTheLetterWhereverItStands) {
     Game game;
     game.cells = cellsFromString("ABCDEFGHI[]LMNOPQRSTUVWXYZJK").value();
-    NullView view;
-    pressLetter(game, 'K', view); // K in cell 27, under nothing that moves
+    pressLetter(game, 'K'); // K in cell 27, under nothing that moves
     EXPECT_EQ(toString(game.cells), "ABCDEFGHI[]LMNOPQRSTUVWXYZJK");
-    pressLetter(game, 'L', view); // L right of the slab jumps left
+    pressLetter(game, 'L'); // L right of the slab jumps left
     EXPECT_EQ(toString(game.cells), "ABCDEFGHIL[]MNOPQRSTUVWXYZJK");
 }
 
-TEST(pressLetter, ALetterThatCannotMoveStillCompletesASolvedBoard) {
+TEST(PressLetter, ALetterThatCannotMoveStillCompletesASolvedBoard) {
     Game game;
-    game.playing = 1; // as after a shuffle that left the board solved
-    RecordingView view;
-    pressLetter(game, 91, view);
-    EXPECT_TRUE(view.calls.empty()); // not a letter: no press at all
-    pressLetter(game, 'A', view);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"timer off", "message on", "beep"}));
+    game.playing = true;                  // as after a shuffle that left the board solved
+    EXPECT_FALSE(pressLetter(game, '[')); // not a letter: no press at all
+    EXPECT_TRUE(game.playing);
+    EXPECT_TRUE(pressLetter(game, 'A'));
+    EXPECT_FALSE(game.playing);
 }
 
-// Random presses, keys, ticks and starts keep every promise the board makes.
+// Random presses, letters and starts keep every promise the board makes.
 TEST(Property, RandomPlayKeepsTheBoardWellFormedAndSolvable) {
     Game game;
-    ScreenView screen;
     Xoshiro128Plus random(99);
     Xoshiro128Plus shuffle(100);
     for (int n = 0; n < 200000; ++n) {
         const float r = random.next();
-        const StepWatch step(game, screen);
-        if (r < 0.0001f) {
-            start(game, shuffle, screen);
-        } else if (r < 0.01f) {
-            tick(game, screen);
-        } else if (r < 0.2f) {
-            pressLetter(game, 60 + shuffleCell(random.next()) * 2, screen);
-        } else {
-            press(game, shuffleCell(random.next()), screen);
-        }
-        ASSERT_EQ(step.brokenPromise(), "") << "step " << n;
+        const StepWatch step(game);
+        bool completed = false;
+        if (r < 0.0001f)
+            start(game, shuffle);
+        else if (r < 0.2f)
+            completed = pressLetter(game, static_cast<char>(60 + shuffleCell(random.next()) * 2));
+        else
+            completed = press(game, shuffleCell(random.next()));
+        ASSERT_EQ(step.brokenPromise(completed), "") << "step " << n;
     }
 }
 

@@ -278,7 +278,7 @@ TEST_F(WindowTest, StartShufflesAndRunsTheClock) {
     QTest::mouseClick(startButton, Qt::LeftButton);
     EXPECT_NE(board(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ[]");
     EXPECT_TRUE(isWellFormed(form->game().cells));
-    EXPECT_EQ(form->game().playing, 1);
+    EXPECT_TRUE(form->game().playing);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(clockLabel->text(), QStringLiteral("00:00"));
     EXPECT_FALSE(message->isVisible());
@@ -344,18 +344,18 @@ TEST_F(WindowTest, SpaceAndReturnStartOneGameAPressHeldOrNot) {
         QSignalSpy clicks(startButton, &QPushButton::clicked);
         QTest::keyPress(startButton, key);
         EXPECT_EQ(board(), "ABCDEFGHIJKLMNOPQRSTUVWXY[]Z") << key;
-        EXPECT_EQ(form->game().playing, 1) << key;
+        EXPECT_TRUE(form->game().playing) << key;
         EXPECT_TRUE(timer->isActive()) << key;
         // The auto-repeats of the held key: had they started games, Z would be back in place
         // after the second, since the scripted shuffle presses only A after its first draw.
         QTest::mousePress(tile(27), Qt::LeftButton); // Z back: a win
-        ASSERT_EQ(form->game().playing, 0) << key;
+        ASSERT_FALSE(form->game().playing) << key;
         for (int n = 0; n < 3; ++n) {
             QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
             QApplication::sendEvent(startButton, &repeat);
         }
         QTest::keyRelease(startButton, key);
-        EXPECT_EQ(form->game().playing, 0) << key;
+        EXPECT_FALSE(form->game().playing) << key;
         EXPECT_TRUE(message->isVisible()) << key;
         // The button never clicked on its own: the press started the one game.
         EXPECT_EQ(clicks.count(), 0) << key;
@@ -389,7 +389,7 @@ TEST_F(WindowTest, AWholeGameEndsOnceWithMessageBeepAndStoppedClock) {
     EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(clockLabel->text(), QStringLiteral("00:07"));
-    EXPECT_EQ(form->game().playing, 0);
+    EXPECT_FALSE(form->game().playing);
     expectScreenMatchesBoard();
 
     // Moving away and back again completes nothing more; the message stays up.

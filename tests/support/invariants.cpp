@@ -8,42 +8,26 @@ std::string brokenPromise(const Game &game) {
     for (int k = 0; k < kCellCount; ++k) {
         const int v = game.cells[k];
         // A letter moves two columns or none.
-        if (v < kLetterCount && k % kColumns % 2 != v % kColumns % 2)
+        if (v < kLetterCount && columnOf(k) % 2 != columnOf(v) % 2)
             return "a letter changed the parity of its column: " + toString(game.cells);
     }
-    if (game.solved != solvedTest(game.cells))
+    if (game.solved != isSolved(game.cells))
         return "solved does not match the board: " + toString(game.cells);
-    if (game.elapsed < 0 || game.elapsed > kClockLimit)
-        return "the clock left 0..3599: " + std::to_string(game.elapsed);
     return {};
 }
 
-std::string brokenPromise(const Game &game, const ScreenView &screen) {
-    std::string broken = brokenPromise(game);
+StepWatch::StepWatch(const Game &game) : m_game(game), m_playing(game.playing) {}
+
+std::string StepWatch::brokenPromise(bool completed) const {
+    std::string broken = test::brokenPromise(m_game);
     if (!broken.empty())
         return broken;
-    if (!screen.shows(game.cells))
-        return "a tile shows the wrong picture: " + toString(game.cells);
-    // The clock shows the time counted, also once a game is over.
-    if (screen.clock != clockText(game.elapsed))
-        return "the clock shows " + screen.clock + " for " + std::to_string(game.elapsed) + " s";
-    return {};
-}
-
-StepWatch::StepWatch(const Game &game, const ScreenView &screen)
-    : m_game(game), m_screen(screen), m_beeps(screen.beeps), m_playing(game.playing),
-      m_message(screen.message) {}
-
-std::string StepWatch::brokenPromise() const {
-    std::string broken = test::brokenPromise(m_game, m_screen);
-    if (!broken.empty() || m_screen.beeps == m_beeps)
-        return broken;
-    if (m_screen.beeps != m_beeps + 1)
-        return "one step completed more than once";
-    if (m_playing != 1 || m_game.playing != 0)
+    if (completed && !m_playing)
         return "a completion while no game was running";
-    if (!m_screen.message || m_screen.timer || m_message)
-        return "a completion without the message, or with the clock running";
+    if (completed && (m_game.playing || !m_game.solved))
+        return "a completion that left the game running or the board unsolved";
+    if (!completed && m_playing && !m_game.playing)
+        return "a game ended without a completion";
     return {};
 }
 

@@ -71,7 +71,7 @@ TEST(LookWindow, HighContrastComesAndGoesWhileAGameRuns) {
         EXPECT_EQ(paintedColours(form.window(), credit), step.painted)
             << step.message << " " << step.what;
         EXPECT_EQ(form.game().cells, before.cells);
-        EXPECT_EQ(form.game().playing, 1);
+        EXPECT_TRUE(form.game().playing);
     }
     DestroyWindow(form.window());
 }

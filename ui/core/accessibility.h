@@ -58,19 +58,8 @@ inline constexpr Part kReadingOrder[] = {
     {layout::kCredit.name, Role::Text, nullptr},
 };
 
-// The board's table: kRows rows of kColumns cells, the tile of cell k (board.h) standing in
-// row k / kColumns, column k % kColumns.
-inline constexpr int kTableRows = kRows;
-inline constexpr int kTableColumns = kColumns;
-constexpr int cellAt(int row, int column) {
-    return row * kTableColumns + column;
-}
-constexpr int rowOf(int cell) {
-    return cell / kTableColumns;
-}
-constexpr int columnOf(int cell) {
-    return cell % kTableColumns;
-}
+// The board's table is the board itself: kRows rows of kColumns cells, the tile of cell k
+// standing in row rowOf(k), column columnOf(k) (board.h).
 
 // Where a part stands in the reading order (0 the board), or -1 for a name that is none.
 constexpr int readingIndex(const char *control) {
@@ -102,9 +91,8 @@ constexpr bool everyControlIsRead() {
     return std::size(kReadingOrder) == std::size(layout::kControls) + 1;
 }
 
-static_assert(kColumns == layout::kBoardColumns, "the board's table is the layout's board");
-static_assert(kTableRows * kTableColumns == kCellCount, "every tile a cell of the table");
-static_assert(cellAt(rowOf(kCellCount - 1), columnOf(kCellCount - 1)) == kCellCount - 1);
+static_assert(cellAt(rowOf(kCellCount - 1), columnOf(kCellCount - 1)) == kCellCount - 1,
+              "every tile a cell of the table");
 static_assert(everyControlIsRead(), "each control, and the board, read once");
 static_assert(readingIndex("start") > readingIndex(kBoard), "the board is read first");
 static_assert(roleOf(layout::kMessage) == Role::Announcement);

@@ -1,7 +1,5 @@
 #include "middle.h"
 
-#include "layout.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,9 +8,7 @@ namespace lemvaro {
 namespace {
 
 constexpr double kPeriod = layout::kTickMilliseconds;
-// A tick this much before its second is due counts it: timers whose clocks are coarser than
-// the monotonic time's may wake a hair early.
-constexpr double kEarly = 5;
+static_assert(layout::kTickMilliseconds == 1000, "the clock counts whole seconds");
 
 } // namespace
 
@@ -21,7 +17,6 @@ Middle::Middle(Screen &screen, std::unique_ptr<RandomSource> random)
     if (!m_random)
         m_random = std::make_unique<Xoshiro128Plus>(clockSeed());
     m_shown.fill(-1);
-    m_visible.fill(true); // every front end makes its tiles visible
 }
 
 std::string Middle::tileName(int picture) {
@@ -32,12 +27,11 @@ std::string Middle::tileName(int picture) {
 
 void Middle::open() {
     reset(m_game);
+    m_shuffling = false;
+    m_won = false;
     m_clockRunning = false;
-    for (int i = 0; i < kCellCount; ++i) {
-        m_pictureOf[i] = m_game.cells[i];
-        setTileVisible(i, true);
-    }
-    finish();
+    m_seconds = 0;
+    draw();
 }
 
 void Middle::pressTile(int cell) {
@@ -46,8 +40,9 @@ void Middle::pressTile(int cell) {
     if (cell < 0 || cell >= kCellCount)
         return;
     played(Played::What::Press, cell);
-    press(m_game, cell, *this);
-    finish();
+    if (press(m_game, cell))
+        completed();
+    draw();
 }
 
 bool Middle::pointerDown(int cell, const pointer::PointerEvent &event) {
@@ -59,26 +54,31 @@ bool Middle::pointerDown(int cell, const pointer::PointerEvent &event) {
 
 void Middle::start(Time now) {
     played(Played::What::Start, -1);
-    lemvaro::start(m_game, *m_random, *this);
-    // The clock was switched off and on: its first second ends one period from now.
+    // The message goes and the tiles are hidden while the board is shuffled.
+    m_won = false;
+    m_shuffling = true;
+    draw();
+    lemvaro::start(m_game, *m_random);
+    m_shuffling = false;
+    // The clock starts afresh: its first second ends one period from now.
+    m_clockRunning = true;
     m_clockStart = now;
-    m_ticks = 0;
-    m_screen.scheduleTick(static_cast<int>(kPeriod));
-    m_tickAsked = true;
-    finish();
+    m_seconds = 0;
+    m_tickDue = static_cast<int>(kPeriod);
+    draw();
 }
 
 keys::Decision Middle::keyDown(const keys::KeyEvent &key, Time now) {
     const keys::Decision d = keys::decide(key);
     switch (d.action) {
-    case keys::Decision::Action::PressLetter:
-        if (m_played) {
-            const auto at = std::find(m_game.cells.begin(), m_game.cells.end(), d.letter - 'A');
-            played(Played::What::Press, static_cast<int>(at - m_game.cells.begin()));
-        }
-        pressLetter(m_game, d.letter, *this);
-        finish();
+    case keys::Decision::Action::PressLetter: {
+        const char letter = static_cast<char>(d.letter);
+        played(Played::What::Press, cellOf(m_game.cells, letter));
+        if (pressLetter(m_game, letter))
+            completed();
+        draw();
         break;
+    }
     case keys::Decision::Action::Start:
         start(now);
         break;
@@ -90,24 +90,21 @@ keys::Decision Middle::keyDown(const keys::KeyEvent &key, Time now) {
 
 void Middle::tick(Time now) {
     m_tickAsked = false;
-    if (!m_clockRunning) {
-        finish();
-        return;
+    if (m_clockRunning) {
+        const double since = now - m_clockStart;
+        m_seconds = clockSeconds(since);
+        // The next tick comes as the next second begins; beyond 59:59 the clock stands still
+        // but the ticks go on.
+        const double next = m_clockStart + (std::floor(since / kPeriod) + 1) * kPeriod - now;
+        m_tickDue = static_cast<int>(std::clamp(std::ceil(next), 1.0, kPeriod));
     }
-    const double since = now - m_clockStart;
-    const auto due = static_cast<long long>(std::floor((since + kEarly) / kPeriod));
-    if (due > m_ticks) {
-        // Beyond an hour the clock stands at 59:59 whatever the count, so a machine that slept
-        // for days catches up in at most an hour's ticks.
-        const long long missed = std::min<long long>(due - m_ticks, kClockLimit + 1);
-        for (long long n = 0; n < missed; ++n)
-            lemvaro::tick(m_game, *this);
-        m_ticks = due;
-    }
-    const double next = m_clockStart + static_cast<double>(m_ticks + 1) * kPeriod - now;
-    m_screen.scheduleTick(static_cast<int>(std::clamp(std::ceil(next), 1.0, kPeriod + kEarly)));
-    m_tickAsked = true;
-    finish();
+    draw();
+}
+
+void Middle::completed() {
+    m_clockRunning = false;
+    m_won = true;
+    m_beepDue = true;
 }
 
 void Middle::played(Played::What what, int cell) {
@@ -117,7 +114,7 @@ void Middle::played(Played::What what, int cell) {
 
 void Middle::redrawTiles() {
     m_shown.fill(-1);
-    finish();
+    draw();
 }
 
 void Middle::setContrast(const look::Request &request) {
@@ -129,53 +126,52 @@ void Middle::setContrast(const look::Request &request) {
     redrawTiles();
 }
 
-void Middle::finish() {
-    for (int k = 0; k < kCellCount; ++k) {
-        if (m_visible[k] && m_shown[k] != m_pictureOf[k])
-            showPicture(k);
+void Middle::draw() {
+    if (m_messageShown != m_won) {
+        m_screen.setMessageVisible(m_won);
+        m_messageShown = m_won;
     }
-    if (!m_clockText.empty()) {
-        m_screen.setClockText(m_clockText);
-        m_clockText.clear();
+    if (m_beepDue) {
+        m_screen.beep();
+        m_beepDue = false;
     }
-    if (!m_clockRunning && m_tickAsked) {
+    for (int k = 0; k < kCellCount; ++k)
+        drawTile(k);
+    if (m_clockRunning && m_tickDue) {
+        m_screen.scheduleTick(*m_tickDue);
+        m_tickAsked = true;
+    } else if (!m_clockRunning && m_tickAsked) {
         m_screen.scheduleTick(Screen::kNoTick);
         m_tickAsked = false;
     }
+    m_tickDue.reset();
+    std::string clock = clockText(m_seconds);
+    if (clock != m_clockShown) {
+        m_screen.setClockText(clock);
+        m_clockShown = std::move(clock);
+    }
+}
+
+void Middle::drawTile(int cell) {
+    auto &visible = m_visible[static_cast<std::size_t>(cell)];
+    if (m_shuffling) {
+        // Hidden tiles take no picture: each is given its new one as it is shown again.
+        if (visible != false)
+            m_screen.setTileVisible(cell, false);
+        visible = false;
+        return;
+    }
+    if (m_shown[static_cast<std::size_t>(cell)] != pictureOf(cell))
+        showPicture(cell); // never shown with a stale picture, not even for a moment
+    if (visible != true)
+        m_screen.setTileVisible(cell, true);
+    visible = true;
 }
 
 void Middle::showPicture(int cell) {
-    const int v = m_pictureOf[cell];
+    const int v = pictureOf(cell);
     m_screen.showTilePicture(cell, v, tileName(v));
-    m_shown[cell] = v;
-}
-
-void Middle::setTilePicture(int cell, int picture) {
-    // Drawn when the handler ends; a hidden tile (during a shuffle) takes it when shown again.
-    m_pictureOf[cell] = picture;
-}
-
-void Middle::setTileVisible(int cell, bool visible) {
-    if (visible && m_shown[cell] != m_pictureOf[cell])
-        showPicture(cell); // never shown with a stale picture, not even for a moment
-    m_visible[cell] = visible;
-    m_screen.setTileVisible(cell, visible);
-}
-
-void Middle::setClockText(const std::string &text) {
-    m_clockText = text; // a tick that catches up several seconds draws only the last
-}
-
-void Middle::setMessageVisible(bool visible) {
-    m_screen.setMessageVisible(visible);
-}
-
-void Middle::setClockTimerEnabled(bool enabled) {
-    m_clockRunning = enabled;
-}
-
-void Middle::beep() {
-    m_screen.beep();
+    m_shown[static_cast<std::size_t>(cell)] = v;
 }
 
 } // namespace lemvaro

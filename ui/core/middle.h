@@ -2,25 +2,26 @@
 
 // The game's middle, between the puzzle and a front end: it owns the game and the shuffle's
 // random source, takes every event a front end turns into one of its handlers, decides what
-// a key means and how the clock counts, keeps track of which picture each tile shows, and
-// draws through one narrow Screen. Written once for the Qt, the Windows and the web front
-// ends. Plain C++, no toolkit.
+// a key means and how the clock counts, keeps what the screen shows and, at the end of every
+// handler, draws what differs through one narrow Screen. Written once for the Qt, the Windows
+// and the web front ends. Plain C++, no toolkit.
 
 #include "game.h"
 #include "keys.h"
+#include "layout.h"
 #include "look.h"
 #include "pointer.h"
 #include "random.h"
 #include "screen.h"
-#include "view.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace lemvaro {
 
-class Middle final : private View {
+class Middle final {
   public:
     // Times are milliseconds of a monotonic clock (any origin), as the front end reads it.
     using Time = double;
@@ -76,47 +77,53 @@ class Middle final : private View {
     void setPlayedListener(PlayedListener *listener) { m_played = listener; }
 
     // Leaving now would lose a game in progress.
-    bool gameRunning() const { return m_game.playing == 1; }
+    bool gameRunning() const { return m_game.playing; }
     const Game &game() const { return m_game; }
-    // The picture tile `cell` is to show (it takes it when it is next visible).
-    int pictureOf(int cell) const { return m_pictureOf[static_cast<std::size_t>(cell)]; }
+    // The picture tile `cell` is to show: the value its cell holds (it takes it when it is next
+    // visible).
+    int pictureOf(int cell) const { return m_game.cells[static_cast<std::size_t>(cell)]; }
 
     // What a screen reader calls picture v: its letter, or the half of the slab it shows.
     static std::string tileName(int picture);
 
   private:
-    // View: the puzzle's calls, collected and passed on to the screen.
-    void setTilePicture(int cell, int picture) override;
-    void setTileVisible(int cell, bool visible) override;
-    void setClockText(const std::string &text) override;
-    void setMessageVisible(bool visible) override;
-    void setClockTimerEnabled(bool enabled) override;
-    void beep() override;
-
-    void showPicture(int cell); // the screen's tile takes the picture it is to show
-    void finish(); // the end of every handler: draw what changed, cancel a tick not needed
+    // The end of every handler: what the screen is to show is compared with what it shows, and
+    // the differences drawn, in this order: the message, the beep, the tiles (each its picture
+    // before it is shown again), the tick, the clock.
+    void draw();
+    void drawTile(int cell);
+    void showPicture(int cell);
 
     void played(Played::What what, int cell);
+    // The running game was completed: the clock stops, the message shows, a beep.
+    void completed();
 
     Screen &m_screen;
     std::unique_ptr<RandomSource> m_random;
     PlayedListener *m_played = nullptr;
-    Game m_game; // cells, solved, playing, elapsed
+    Game m_game; // cells, solved, playing
 
-    std::array<int, kCellCount> m_pictureOf{}; // the picture each tile is to show
-    std::array<int, kCellCount> m_shown{};     // the picture the screen's tile shows; -1 none
-    std::array<bool, kCellCount> m_visible{};  // whether the screen's tile is visible
-
-    look::Colours m_colours = look::standard();
-
-    std::string m_clockText; // the clock's text to hand to the screen; empty when it has it
-
-    // The clock counts whole seconds from the start of a game against the front end's
-    // monotonic time, so a late, early or missed tick neither loses nor adds a second.
+    // What the screen is to show, besides the board.
+    bool m_shuffling = false; // the tiles are hidden while a start shuffles
+    bool m_won = false;       // the message shows from a win until the next start
+    bool m_beepDue = false;
+    // The clock: whole seconds since the start of the game, read from the front end's monotonic
+    // time at each tick, so that a late, early or missed tick neither loses nor adds a second.
+    // It stands still from a win on.
     bool m_clockRunning = false;
     Time m_clockStart = 0;
-    long long m_ticks = 0;    // seconds counted since m_clockStart
+    int m_seconds = 0;
+    std::optional<int> m_tickDue; // a tick to ask for, in milliseconds from now
+
+    // What the screen shows. A tile's picture and whether it is visible are unknown until open
+    // draws them (-1, nullopt); the clock and the message are as the layout opens them.
+    std::array<int, kCellCount> m_shown{};
+    std::array<std::optional<bool>, kCellCount> m_visible{};
+    std::string m_clockShown = layout::kClock.text;
+    bool m_messageShown = layout::kMessage.visible;
     bool m_tickAsked = false; // the screen has a tick scheduled
+
+    look::Colours m_colours = look::standard();
 };
 
 } // namespace lemvaro

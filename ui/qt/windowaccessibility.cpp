@@ -94,12 +94,12 @@ class AccessibleBoard : public QAccessibleObject, public QAccessibleTableInterfa
     // The table: rows and columns as the description has them, nothing selectable.
     QAccessibleInterface *caption() const override { return nullptr; }
     QAccessibleInterface *summary() const override { return nullptr; }
-    int rowCount() const override { return access::kTableRows; }
-    int columnCount() const override { return access::kTableColumns; }
+    int rowCount() const override { return kRows; }
+    int columnCount() const override { return kColumns; }
     QAccessibleInterface *cellAt(int row, int column) const override {
         if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
             return nullptr;
-        return child(access::cellAt(row, column));
+        return child(lemvaro::cellAt(row, column));
     }
     QString rowDescription(int) const override { return {}; }
     QString columnDescription(int) const override { return {}; }
@@ -170,8 +170,8 @@ class AccessibleTile : public QAccessibleWidget, public QAccessibleTableCellInte
         QObject *board = form ? boardObject(form) : nullptr;
         return board ? QAccessible::queryAccessibleInterface(board) : nullptr;
     }
-    int rowIndex() const override { return access::rowOf(cell()); }
-    int columnIndex() const override { return access::columnOf(cell()); }
+    int rowIndex() const override { return rowOf(cell()); }
+    int columnIndex() const override { return columnOf(cell()); }
     int rowExtent() const override { return 1; }
     int columnExtent() const override { return 1; }
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }

@@ -79,8 +79,7 @@ void Page::viewportChanged(double width, double height, double ratio, bool coars
     const bool rescaled = panel.scale != m_panel.scale;
     m_panel = panel;
     jsPlacePanel(panel.left, panel.top, panel.scale, panel.boardLeft, panel.boardTop,
-                 panel.pitch * layout::kBoardColumns,
-                 panel.pitch * kCellCount / layout::kBoardColumns,
+                 panel.pitch * kColumns, panel.pitch * kRows,
                  ratio); // which clears the board
     if (panel.pictureRatio != m_picturesDrawnFor)
         drawPictures();
@@ -138,7 +137,7 @@ void Page::fitText() {
 }
 
 void Page::drawTile(int cell) {
-    const int column = cell % layout::kBoardColumns, row = cell / layout::kBoardColumns;
+    const int column = columnOf(cell), row = rowOf(cell);
     const int x = column * m_panel.pitch, y = row * m_panel.pitch;
     const int picture = m_picture[static_cast<std::size_t>(cell)];
     jsShowTilePicture(cell, picture, x, y, Middle::tileName(picture).c_str());
@@ -151,7 +150,7 @@ void Page::showTilePicture(int cell, int picture, const std::string &) {
 
 void Page::setTileVisible(int cell, bool visible) {
     m_visible[static_cast<std::size_t>(cell)] = visible;
-    const int column = cell % layout::kBoardColumns, row = cell / layout::kBoardColumns;
+    const int column = columnOf(cell), row = rowOf(cell);
     // A hidden tile's place on the board shows the panel; shown again, its picture.
     jsSetTileVisible(cell, visible, column * m_panel.pitch, row * m_panel.pitch, m_panel.pitch);
     if (visible)

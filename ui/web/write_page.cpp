@@ -129,10 +129,10 @@ std::string boardTable() {
     using namespace lemvaro::access;
     std::string html =
         "<div id=\"tiles\" role=\"table\" aria-label=\"" + std::string(kBoard) + "\" hidden>\n";
-    for (int row = 0; row < kTableRows; ++row) {
+    for (int row = 0; row < lemvaro::kRows; ++row) {
         html += "<div role=\"row\">";
-        for (int column = 0; column < kTableColumns; ++column) {
-            const std::string k = std::to_string(cellAt(row, column));
+        for (int column = 0; column < lemvaro::kColumns; ++column) {
+            const std::string k = std::to_string(lemvaro::cellAt(row, column));
             html += "<div role=\"cell\"><div id=\"tile" + k +
                     "\" class=\"tile\" role=\"button\"></div></div>";
         }
@@ -170,17 +170,17 @@ std::string styleSheet() {
     // The board as the game opens, drawn at build time: on screen with the page's first frame,
     // under the canvas, and gone once the game has drawn the board itself.
     css += "#firstBoard{left:" + scaled(kBoardLeft) + ";top:" + scaled(kBoardTop) +
-           ";width:" + scaled(kPitch * kBoardColumns) +
-           ";height:" + scaled(kPitch * lemvaro::kCellCount / kBoardColumns) + "}\n";
+           ";width:" + scaled(kPitch * lemvaro::kColumns) +
+           ";height:" + scaled(kPitch * lemvaro::kRows) + "}\n";
     // The tiles, row by row in a grid over the board: one rule for all 28.
     css += "#tiles{left:" + scaled(kBoardLeft) + ";top:" + scaled(kBoardTop) +
-           ";display:grid;grid-template-columns:repeat(" + std::to_string(kBoardColumns) + "," +
+           ";display:grid;grid-template-columns:repeat(" + std::to_string(lemvaro::kColumns) + "," +
            scaled(kPitch) + ");grid-auto-rows:" + scaled(kPitch) + "}\n";
     // Its rows and cells are there for a screen reader; the tiles stand in the grid.
     css += "#tiles>div,#tiles>div>div{display:contents}\n";
     // A load that failed: said over the board's place, with "try again" where start stands.
     css += "#failure{left:" + scaled(kBoardLeft) + ";top:" + scaled(kBoardTop) +
-           ";width:" + scaled(kPitch * kBoardColumns) + ";padding:0 " + scaled(8) +
+           ";width:" + scaled(kPitch * lemvaro::kColumns) + ";padding:0 " + scaled(8) +
            ";font:" + scaled(16) + " sans-serif;pointer-events:none}\n";
     css += "#retry{" + place(kStartButton.place) + ";font:" + scaled(16) + " sans-serif}\n";
     css += "#window.failed>#board{display:none}\n";
@@ -207,7 +207,7 @@ std::string styleSheet() {
 // The first board: the picture for a screen of ratio 1 in the page itself, so that it needs no
 // request of its own; those for ratios 2 and 3 (board-2.png, board-3.png) beside the page.
 std::string firstBoard(const std::string &picture) {
-    const int width = kPitch * kBoardColumns, height = kPitch * lemvaro::kCellCount / kBoardColumns;
+    const int width = kPitch * lemvaro::kColumns, height = kPitch * lemvaro::kRows;
     return "<img id=\"firstBoard\" elementtiming=\"board\" alt=\"\" width=\"" +
            std::to_string(width) + "\" height=\"" + std::to_string(height) +
            "\" src=\"data:image/png;base64," + picture +
