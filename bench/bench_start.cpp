@@ -1,5 +1,5 @@
 // How long a press on "start" takes on the real window, on Qt's offscreen platform: the shuffle
-// through the window's own view, the 28 tiles shown again, and then the window painted.
+// and the 28 tiles hidden and shown again with their new pictures, and then the window painted.
 #include "window.h"
 
 #include <QApplication>
@@ -11,31 +11,31 @@ namespace {
 using namespace lemvaro;
 
 // A shown window, its first paint done.
-class Window {
+class ShownWindow {
   public:
-    Window() : form(std::make_unique<Xoshiro128Plus>(4)) {
-        form.setBeeper([] {});
-        form.show();
+    ShownWindow() : window(std::make_unique<Xoshiro128Plus>(4)) {
+        window.setBeeper([] {});
+        window.show();
         QApplication::processEvents();
     }
-    Window form;
+    Window window;
 };
 
 void BM_Start(benchmark::State &state) {
-    Window window;
+    ShownWindow shown;
     for (auto _ : state) {
-        window.form.start();
-        benchmark::DoNotOptimize(window.form.game().cells);
+        shown.window.start();
+        benchmark::DoNotOptimize(shown.window.game().cells);
     }
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMicrosecond);
 
 // The start and the paint it causes: what a player waits for.
 void BM_StartAndPaint(benchmark::State &state) {
-    Window window;
+    ShownWindow shown;
     for (auto _ : state) {
-        window.form.start();
-        window.form.repaint();
+        shown.window.start();
+        shown.window.repaint();
     }
 }
 BENCHMARK(BM_StartAndPaint)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "middle.h"
 #include "pageevents.h"
 #include "player_actions.h"
+#include "recording_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,6 @@ namespace lemvaro::web {
 namespace {
 
 using namespace conformance;
-
-class NoScreen final : public Screen {
-    void showTilePicture(int, int, const std::string &) override {}
-    void setTileVisible(int, bool) override {}
-    void setClockText(const std::string &) override {}
-    void setMessageVisible(bool) override {}
-    void scheduleTick(int) override {}
-    void beep() override {}
-    void setLook(const look::Colours &) override {}
-};
 
 class PageConformanceTest : public testing::Test {
   protected:
@@ -37,7 +28,7 @@ class PageConformanceTest : public testing::Test {
         middle->setPlayedListener(&recorder);
     }
 
-    NoScreen screen;
+    test::RecordingScreen screen;
     std::unique_ptr<Middle> middle;
     Recorder recorder;
 };
