@@ -84,4 +84,29 @@ EMSCRIPTEN_KEEPALIVE bool gameRunning() {
     return page && page->gameRunning();
 }
 
+// The page's decisions, asked for by its script, which carries them out.
+
+// A keyup of the key `code` (KeyboardEvent.code). True: the page prevents its default action,
+// the key's press having been the game's.
+EMSCRIPTEN_KEEPALIVE bool keyUp(const char *code) {
+    return page && page->keyUp(code);
+}
+
+// Leaving or reloading the page: true when it asks first (beforeunload's prompt).
+EMSCRIPTEN_KEEPALIVE bool leavingAsksFirst() {
+    return page && page->leavingAsksFirst();
+}
+
+// An input on the page, by its event's type ("keydown", "pointerdown", "click", "start",
+// "kept-start", or another pointer event's). True: the page wakes its audio now.
+EMSCRIPTEN_KEEPALIVE bool inputHappened(const char *type) {
+    return thePage().inputHappened(type);
+}
+
+// "start" lost the focus; `pageFocused`: document.hasFocus(), `onStart`: start is the active
+// element again. True: the page gives start the focus.
+EMSCRIPTEN_KEEPALIVE bool focusGoesToStart(bool pageFocused, bool onStart) {
+    return lemvaro::Page::focusGoesToStart(pageFocused, onStart);
+}
+
 } // extern "C"
