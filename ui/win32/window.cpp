@@ -262,8 +262,9 @@ void Window::show(int command) {
         command = SW_SHOWNORMAL;
     ShowWindow(m_hwnd, command);
     // The first ShowWindow of a program may take the show state its starter gave instead.
-    if (IsZoomed(m_hwnd) &&
-        windowstate::allowed(windowstate::State::Maximised) != windowstate::State::Maximised)
+    const windowstate::State shown =
+        IsZoomed(m_hwnd) ? windowstate::State::Maximised : windowstate::State::Normal;
+    if (windowstate::allowed(shown) != shown)
         ShowWindow(m_hwnd, SW_RESTORE);
     UpdateWindow(m_hwnd);
 }
