@@ -248,7 +248,7 @@ class PageTest(unittest.TestCase):
         if not self.browser.answers():
             return "its page crashed or hung"
         try:
-            error = self.js("return window.lemvaroPage?.error ?? ''")
+            error = self.js("return document.getElementById('failure')?.dataset.error ?? ''")
         except Exception:
             return None
         return f"it threw as the game started: {error}" if error else None
@@ -939,7 +939,7 @@ class PageForEveryoneTest(PageTest):
         self.assert_readable(board)
         self.emulate([])
         wait_for(lambda: self.board() == board, "the same board in the standard look")
-        self.assertTrue(self.js("return lemvaroPage && true"))
+        self.assertEqual(self.js("return document.getElementById('window').dataset.load"), "ready")
         self.assertNotEqual(self.clock(), "00:00")
         self.assertGreaterEqual(self.clock(), clock)
         self.fence(board, "the looks changed")
@@ -1172,7 +1172,7 @@ class PageBeforeItsGameTest(PageTest):
     def open_page(self):
         """Opens the page without waiting for its load: its script may never arrive."""
         self.browser.cdp("Page.navigate", url=self.browser.url)
-        wait_for(lambda: self.js("return !!window.lemvaroPage"),
+        wait_for(lambda: self.js("return !!document.getElementById('window')?.dataset.load"),
                  "the panel, with the page's script for its loading")
 
     def click_by_id(self, id):
@@ -1249,7 +1249,8 @@ class PageBeforeItsGameTest(PageTest):
                 self.assertIn("try again", state["failure"])
                 self.assert_accessible(allowed={"color-contrast"})
                 if not name:  # what was thrown, kept for the tests to tell an engine's fault
-                    self.assertIn("a planted fault", self.js("return lemvaroPage.error"))
+                    self.assertIn("a planted fault", self.js(
+                        "return document.getElementById('failure').dataset.error"))
                 # No dead board and no dead start: "try again" in its place, with the focus.
                 self.assertEqual({k: state[k] for k in ("tiles", "picture", "start",
                                                         "retry", "focus", "ready")},

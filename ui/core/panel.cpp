@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace lemvaro::web {
 
@@ -39,6 +40,17 @@ Panel panelIn(double width, double height, double ratio, bool coarse) {
     panel.left = corner.x;
     panel.top = corner.y;
     return panel;
+}
+
+std::string panelPlaceCss() {
+    // Centred on whole CSS pixels, a half up and left; in a viewport too small for it, its top
+    // left corner in view.
+    const auto centred = [](const char *side, int length) {
+        const std::string half = "50% - " + std::to_string(length / 2) + "px";
+        return std::string(side) + ":max(0px,calc(" + half + "));" + side + ":max(0px,round(down," +
+               half + ",1px));";
+    };
+    return centred("left", layout::kClientWidth) + centred("top", layout::kClientHeight);
 }
 
 } // namespace lemvaro::web

@@ -3,6 +3,8 @@
 // Where the page's panel stands in the browser's viewport and how big it is drawn, decided in
 // the middle for the page; the page only reports the viewport. Plain C++, no toolkit.
 
+#include <string>
+
 namespace lemvaro::web {
 
 // The panel in a viewport: its top left corner in CSS pixels, its scale (CSS pixels per
@@ -28,6 +30,11 @@ struct Panel {
 // pixels; where it does not fit, its top left corner stays in view and the page scrolls to
 // the rest.
 Panel panelIn(double width, double height, double ratio, bool coarse);
+
+// The same place as panelIn's with a mouse, written in CSS for the page's style sheet: where
+// the panel stands in the page's first frame, before the game places it (the viewport's size
+// is known only to the browser then). A browser without CSS's round() takes the exact centre.
+std::string panelPlaceCss();
 
 inline constexpr double kLargestTouchScale = 2;
 

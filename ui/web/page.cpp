@@ -13,8 +13,8 @@
 
 namespace {
 
-// The page's side of the screen calls: lemvaro.js gives the module a `view` object. Places on
-// the board's canvas are device pixels; every other place and size is CSS pixels.
+// The page's side of the screen calls: the page's script (page.js) gives the module a `view`
+// object. Places on the board's canvas are device pixels; every other place and size is CSS pixels.
 // The board's canvas has `boardWidth` x `boardHeight` pixels, each a device pixel at `ratio`.
 EM_JS(void, jsPlacePanel,
       (double left, double top, double scale, double boardLeft, double boardTop, int boardWidth,

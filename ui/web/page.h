@@ -3,6 +3,7 @@
 #include "keys.h"
 #include "middle.h"
 #include "pageevents.h"
+#include "panel.h"
 #include "screen.h"
 #include "sound.h"
 #include "takenkeys.h"
@@ -18,7 +19,7 @@ namespace lemvaro {
 // the completion message. It hands the page's events to the game's middle, fills in a key's
 // description from what the browser reports, decides where the panel stands and how big it is
 // drawn, and carries out the middle's screen calls on the page's elements through the page's
-// script (lemvaro.js). The board is one canvas; tile(k) is the element over cell k that takes
+// script (page.js). The board is one canvas; tile(k) is the element over cell k that takes
 // its presses and carries its name.
 class Page final : public Screen {
   public:

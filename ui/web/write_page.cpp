@@ -7,6 +7,7 @@
 #include "board.h"
 #include "css.h"
 #include "layout.h"
+#include "panel.h"
 
 #include <emscripten/emscripten.h>
 
@@ -148,18 +149,10 @@ std::string styleSheet() {
     // still zoom, for a player who needs the page larger.
     css += "html{touch-action:manipulation;overscroll-behavior:none}\n";
     css += "html,body{margin:0;height:100%}\n";
-    // The panel is the window's client area, centred in the viewport until the game places
-    // it by the window's rule: on whole CSS pixels, a half up and left, and in a viewport too
-    // small for it with its top left corner in view (the page scrolls to the rest). A browser
-    // without CSS's round() takes the exact centre.
-    const auto centred = [](const char *side, int length) {
-        const std::string half = "50% - " + px(length / 2);
-        return std::string(side) + ":max(0px,calc(" + half + "));" + side + ":max(0px,round(down," +
-               half + ",1px));";
-    };
-    css += "#window{--s:1;position:absolute;" + centred("left", kClientWidth) +
-           centred("top", kClientHeight) + "width:" + scaled(kClientWidth) +
-           ";height:" + scaled(kClientHeight) + ";background:" + back +
+    // The panel is the window's client area, where the game will place it (panel.h).
+    css += "#window{--s:1;position:absolute;" + lemvaro::web::panelPlaceCss() +
+           "width:" + scaled(kClientWidth) + ";height:" + scaled(kClientHeight) +
+           ";background:" + back +
            ";overflow:hidden;touch-action:pinch-zoom;user-select:none;-webkit-user-select:none;"
            "-webkit-touch-callout:none;-webkit-tap-highlight-color:transparent}\n";
     css += "#window>*{position:absolute;margin:0;box-sizing:border-box}\n";
@@ -223,12 +216,12 @@ std::string firstBoard(const std::string &picture) {
 
 // `game` and `wasm` are the integrity of lemvaro.js and lemvaro.wasm: the page runs the
 // game only from files of its own build.
-std::string page(const std::string &boardPicture, const std::string &loadingScript,
+std::string page(const std::string &boardPicture, const std::string &pageScript,
                  const std::string &game, const std::string &wasm) {
     const std::string css = styleSheet();
     char styleHash[48], scriptHash[48]; // 44 characters of base64
     jsSha256Base64(css.c_str(), styleHash, sizeof styleHash);
-    const std::string script = "\n" + loadingScript;
+    const std::string script = "\n" + pageScript;
     jsSha256Base64(script.c_str(), scriptHash, sizeof scriptHash);
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     // Scripts and WebAssembly from the page's own folder only; the one inline script and the
@@ -272,13 +265,11 @@ std::string page(const std::string &boardPicture, const std::string &loadingScri
     html += "<div id=\"failure\" role=\"alert\"></div>\n";
     html += "<button id=\"retry\" type=\"button\" hidden>try again</button>\n";
     html += "</div>\n<h1 class=\"unseen\">" + gameName() + "</h1>\n</main>\n";
-    // The page before its game is ready: run as soon as the panel is parsed.
-    html += "<script>" + script + "</script>\n";
-    // The game's script, last: the parser meets it only once the panel is read, and it holds
-    // up neither the parsing nor the first frame; it fetches the game and links the app's
-    // manifest once the first board is on screen.
-    html += "<script type=\"module\" async src=\"lemvaro.js\" integrity=\"" + game +
-            "\" data-wasm=\"" + wasm + "\"></script>\n";
+    // The page's script, last: run as soon as the panel is parsed, before any file of the game
+    // has arrived; it holds up neither the parsing nor the first frame, and fetches the game's
+    // files (named by their digests) itself.
+    html +=
+        "<script data-game=\"" + game + "\" data-wasm=\"" + wasm + "\">" + script + "</script>\n";
     html += "</body>\n</html>\n";
     return html;
 }
@@ -339,7 +330,7 @@ bool write(const std::string &path, const std::string &text) {
 int main(int argc, char **argv) {
     if (argc != 4) {
         std::fprintf(stderr,
-                     "usage: %s SITE_DIR BOARD.png LOADING.js (after lemvaro.js and "
+                     "usage: %s SITE_DIR BOARD.png PAGE.js (after lemvaro.js and "
                      "lemvaro.wasm)\n",
                      argv[0]);
         return 2;
@@ -350,10 +341,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[2]);
         return 1;
     }
-    std::ifstream loading(argv[3]);
-    const std::string loadingScript{std::istreambuf_iterator<char>(loading),
-                                    std::istreambuf_iterator<char>()};
-    if (loadingScript.empty()) {
+    std::ifstream scriptFile(argv[3]);
+    const std::string pageScript{std::istreambuf_iterator<char>(scriptFile),
+                                 std::istreambuf_iterator<char>()};
+    if (pageScript.empty()) {
         std::fprintf(stderr, "cannot read %s\n", argv[3]);
         return 1;
     }
@@ -363,6 +354,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "cannot read %s/lemvaro.js and lemvaro.wasm\n", site.c_str());
         return 1;
     }
-    const bool ok = write(site + "/index.html", page(boardPicture, loadingScript, game, wasm));
+    const bool ok = write(site + "/index.html", page(boardPicture, pageScript, game, wasm));
     return write(site + "/manifest.webmanifest", manifest()) && ok ? 0 : 1;
 }
