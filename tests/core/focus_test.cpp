@@ -1,5 +1,5 @@
-// Which control keeps the keyboard focus: start, given it back wherever the focus lands in the
-// window, never taken from another window.
+// Which control keeps the keyboard focus: start, never taken by a press elsewhere, given it
+// back wherever the focus lands in the window, never taken from another window.
 #include "focus.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,12 @@ TEST(FocusTest, StartKeepsTheFocusInsideTheWindowAndLeavesOtherWindowsAlone) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(giveToStart(c.holder), c.giveToStart) << c.what;
+}
+
+TEST(FocusTest, OnlyAPressOnStartMovesTheFocus) {
+    EXPECT_TRUE(pressMovesFocus(Holder::Start));
+    EXPECT_FALSE(pressMovesFocus(Holder::OtherInside)); // a tile, a label
+    EXPECT_FALSE(pressMovesFocus(Holder::Window));      // the panel around them
 }
 
 } // namespace

@@ -24,9 +24,10 @@
 // ui/core and asked for by the front end, which carries the answer out:
 //   what a key does              keys.h       keys::decide
 //   what a pointer's event does  pointer.h    pointer::decide; a screen reader's press is
-//                                             pointer::kAssistivePress on every front end
+//                                             pointer::kAssistivePress (Qt's Press action,
+//                                             the page's click with no pointer behind it)
 //   the rest of a taken key      takenkeys.h  keys::TakenKeys (release, characters, Alt)
-//   which control has the focus  focus.h      focus::giveToStart
+//   which control has the focus  focus.h      focus::giveToStart, focus::pressMovesFocus
 //   where the window opens       windowplace.h
 //   never maximised, its size    windowstate.h  windowstate::allowed, windowstate::Keeper
 //   the colours                  look.h       look::decide (through Middle::setContrast)

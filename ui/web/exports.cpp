@@ -132,4 +132,10 @@ EMSCRIPTEN_KEEPALIVE bool focusGoesToStart(bool pageFocused, bool onStart) {
     return lemvaro::Page::focusGoesToStart(pageFocused, onStart);
 }
 
+// A mousedown anywhere on the page; `onStart`: on start. True: it may move the focus; else the
+// page prevents its default action.
+EMSCRIPTEN_KEEPALIVE bool pressMovesFocus(bool onStart) {
+    return lemvaro::Page::pressMovesFocus(onStart);
+}
+
 } // extern "C"

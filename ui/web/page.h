@@ -63,6 +63,11 @@ class Page final : public Screen {
     // elements, or the page itself), `onStart`, start has it back already. True: the page
     // gives it to start (focus::giveToStart).
     static bool focusGoesToStart(bool pageFocused, bool onStart);
+    // A press (mousedown) on the page, `onStart`: on start. True: it may move the focus (its
+    // default action is left alone; focus::pressMovesFocus).
+    static bool pressMovesFocus(bool onStart) {
+        return focus::pressMovesFocus(onStart ? focus::Holder::Start : focus::Holder::OtherInside);
+    }
 
   private:
     void showTilePicture(int cell, int picture, const std::string &name) override;
