@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace lemvaro::web {
 namespace {
@@ -149,6 +150,22 @@ TEST(PageEventsTest, PointerEventsByTypeButtonAndPointer) {
         EXPECT_EQ(event.kind, c.kind) << c.type << " " << c.button;
         EXPECT_EQ(event.button, c.as) << c.type << " " << c.button;
     }
+}
+
+TEST(PageEventsTest, ThePagesEventsAsInputsForItsSound) {
+    using sound::Input;
+    const std::pair<const char *, Input> cases[] = {
+        {"keydown", Input::Key},
+        {"pointerdown", Input::PointerDown},
+        {"click", Input::Click},
+        {"start", Input::Start},
+        {"kept-start", Input::StartKept},
+        {"pointermove", Input::PointerOther},
+        {"pointerup", Input::PointerOther},
+        {"contextmenu", Input::PointerOther},
+    };
+    for (const auto &[type, input] : cases)
+        EXPECT_EQ(soundInputOf(type), input) << type;
 }
 
 } // namespace
