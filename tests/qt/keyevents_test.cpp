@@ -37,7 +37,7 @@ TEST(KeyEventsTest, OffX11TheToolkitsKeyDecidesWithTheUsLetterOfANonLatinKey) {
         {0x42f, 0, Qt::NoModifier, 0, "Я from no physical key: no letter"},
         {Qt::Key_5, 14, Qt::NoModifier, 0, "a digit"},
     };
-    KeyEvents events;
+    KeyEvents events(WindowSystem::Other);
     for (const auto &c : cases) {
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.scanCode, 0, 0);
         EXPECT_EQ(keys::letterOf(events.describe(event)), c.letter) << c.what;
@@ -45,7 +45,7 @@ TEST(KeyEventsTest, OffX11TheToolkitsKeyDecidesWithTheUsLetterOfANonLatinKey) {
 }
 
 TEST(KeyEventsTest, ANamedKeymapGivesTheKeysFirstLevelInEveryState) {
-    KeyEvents events;
+    KeyEvents events(WindowSystem::Other);
     ASSERT_TRUE(events.useKeymap("de", ""));
     // AltGr+T on QWERTZ: the toolkit says ŧ, the map's first level t.
     const QKeyEvent altGrT(QEvent::KeyPress, 0x167, Qt::GroupSwitchModifier, 28, 0, 0x80);
@@ -61,7 +61,7 @@ TEST(KeyEventsTest, ANamedKeymapGivesTheKeysFirstLevelInEveryState) {
 }
 
 TEST(KeyEventsTest, ReturnSpaceTabModifiersAndRepeats) {
-    KeyEvents events;
+    KeyEvents events(WindowSystem::Other);
     const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, 104, 0, 0);
     EXPECT_EQ(events.describe(enter).character, keys::kReturn);
     const QKeyEvent heldSpace(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 65, 0, 0, QString(),

@@ -36,6 +36,12 @@ struct Decision {
 
 Decision decide(const PointerEvent &event);
 
+// A screen reader's press on a tile, the one kind every front end maps its platform's
+// accessible action onto (Qt's Press action, a browser's click with no pointer behind it).
+// Windows' tiles have no action of their own for a screen reader: it clicks them with the
+// mouse, which presses as any click does.
+inline constexpr PointerEvent kAssistivePress{Kind::Activate, Button::Left};
+
 // The button a browser's MouseEvent.button (0 main, 1 auxiliary, 2 secondary, 3 back, 4
 // forward) or a Windows XBUTTON number names, for a mouse.
 constexpr Button buttonOfNumber(int number) {

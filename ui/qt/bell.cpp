@@ -6,8 +6,8 @@
 
 namespace lemvaro {
 
-Bell::Bell() {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+Bell::Bell(WindowSystem system) {
+    if (system != WindowSystem::Wayland)
         return;
     ca_context *context = nullptr;
     if (ca_context_create(&context) != CA_SUCCESS)

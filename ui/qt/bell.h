@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform.h"
+
 #include <memory>
 
 struct ca_context;
@@ -11,7 +13,7 @@ namespace lemvaro {
 // through the desktop's sound server (libcanberra).
 class Bell {
   public:
-    Bell();
+    explicit Bell(WindowSystem system);
     ~Bell();
     Bell(const Bell &) = delete;
     Bell &operator=(const Bell &) = delete;

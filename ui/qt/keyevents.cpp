@@ -19,10 +19,11 @@ void KeyEvents::XkbDeleter::operator()(xkb_keymap *keymap) const {
     xkb_keymap_unref(keymap);
 }
 
-KeyEvents::KeyEvents() {
+KeyEvents::KeyEvents(WindowSystem system) {
     m_context.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    const auto *x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    const auto *x11 = system == WindowSystem::X11 && qGuiApp
+                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                          : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return;

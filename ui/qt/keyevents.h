@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keys.h"
+#include "platform.h"
 
 #include <QAbstractNativeEventFilter>
 
@@ -25,7 +26,8 @@ namespace lemvaro {
 // else the US letter of the key's place; the layout is not known there.
 class KeyEvents : private QAbstractNativeEventFilter {
   public:
-    KeyEvents();
+    // The X server's keyboard map is read on X11 only.
+    explicit KeyEvents(WindowSystem system);
     ~KeyEvents() override;
     KeyEvents(const KeyEvents &) = delete;
     KeyEvents &operator=(const KeyEvents &) = delete;

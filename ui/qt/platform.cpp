@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
@@ -217,6 +218,15 @@ QString choosePlatform() {
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
     return {};
+}
+
+WindowSystem windowSystem() {
+    const QString name = QGuiApplication::platformName();
+    if (name == QLatin1String("xcb"))
+        return WindowSystem::X11;
+    if (name.startsWith(QLatin1String("wayland")))
+        return WindowSystem::Wayland;
+    return WindowSystem::Other;
 }
 
 } // namespace lemvaro

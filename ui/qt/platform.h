@@ -39,4 +39,15 @@ bool platformPluginLoads(const QString &key);
 // an X display; else the one line that says what to install is returned (empty otherwise).
 QString choosePlatform();
 
+// The window system the toolkit runs on, once it has chosen. Found once, as the window is made,
+// and handed to the parts that work differently on each: the keys (the X server's keyboard
+// map), the bell (none in the toolkit's Wayland platform), the placement and the size (the X11
+// frame protocol; a Wayland compositor's rules).
+enum class WindowSystem {
+    X11,
+    Wayland,
+    Other, // Qt's offscreen platform (the tests), or any other
+};
+WindowSystem windowSystem();
+
 } // namespace lemvaro

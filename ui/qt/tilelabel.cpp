@@ -17,7 +17,7 @@ TileLabel::TileLabel(QWidget *parent) : QLabel(parent) {
 
 void TileLabel::press() {
     if (m_handler)
-        m_handler({pointer::Kind::Press, pointer::Button::Left});
+        m_handler(pointer::kAssistivePress);
     emit pressed();
 }
 

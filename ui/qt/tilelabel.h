@@ -20,7 +20,8 @@ class TileLabel : public QLabel {
     explicit TileLabel(QWidget *parent = nullptr);
     void setHandler(Handler handler) { m_handler = std::move(handler); }
 
-    // The press that assistive technology asks for: the same as a mouse press on the tile.
+    // The press that assistive technology asks for (Qt's Press action): the middle's one
+    // kind for a screen reader's press, pointer::kAssistivePress.
     void press();
 
     // A mouse event (or the toolkit's mouse event for a finger or a pen) as the middle takes it.

@@ -1,6 +1,8 @@
 #include "window.h"
 
 #include "bell.h"
+#include "focus.h"
+#include "keepsize.h"
 #include "layout.h"
 #include "pictures.h"
 #include "placement.h"
@@ -19,6 +21,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <string>
 
 namespace lemvaro {
 
@@ -30,6 +33,13 @@ QColor colour(std::uint32_t rgb) {
 
 QRect toQRect(const layout::Rect &r) {
     return QRect(r.left, r.top, r.width, r.height);
+}
+
+// The name a key goes by for keys::TakenKeys: its physical key, or the toolkit's key where the
+// platform tells none.
+std::string keyName(const QKeyEvent &event) {
+    return event.nativeScanCode() != 0 ? "scan " + std::to_string(event.nativeScanCode())
+                                       : "key " + std::to_string(event.key());
 }
 
 double steadyMilliseconds() {
@@ -97,8 +107,9 @@ Window::Window(std::unique_ptr<RandomSource> random, Clock clock, QWidget *paren
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_middle(*this, std::move(random)),
-      m_clock(clock ? std::move(clock) : Clock(steadyMilliseconds)),
-      m_bell(std::make_unique<Bell>()), m_beeper([this] { m_bell->ring(); }) {
+      m_clock(clock ? std::move(clock) : Clock(steadyMilliseconds)), m_system(windowSystem()),
+      m_keyEvents(m_system), m_bell(std::make_unique<Bell>(m_system)),
+      m_beeper([this] { m_bell->ring(); }) {
     installWindowAccessibility(); // before anything can ask what the window is
     setObjectName(QStringLiteral("window"));
     setWindowTitle(QString::fromUtf8(layout::kCaption));
@@ -109,9 +120,10 @@ Window::Window(std::unique_ptr<RandomSource> random, Clock clock, QWidget *paren
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colour(layout::kBackground));
     setPalette(palette);
-    // Asks the window manager about its frame now; the window is centred with the answer
-    // before it first shows.
-    m_placement = new Placement(this);
+    // Placed, and the window manager asked about its frame now; the window is centred again
+    // with the answer before it first shows, should it differ.
+    m_placement = new Placement(this, m_system);
+    m_sizeKeeper = new SizeKeeper(this, m_system, m_placement->x11());
     createControls();
     open();
 }
@@ -149,11 +161,11 @@ void Window::createControls() {
             [this, k](const pointer::PointerEvent &event) { return pointerDown(k, event); });
         tile[k] = t;
     }
-    m_startButton->setFocus();
+    if (focus::giveToStart(focus::Holder::None))
+        m_startButton->setFocus();
 }
 
 void Window::open() {
-    m_placement->centre();
     m_middle.open();
 }
 
@@ -224,11 +236,17 @@ void Window::setLook(const look::Colours &colours) {
 bool Window::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_startButton && event->type() == QEvent::KeyPress) {
         // Held keys repeat their key-downs; the middle decides what each one does.
-        if (keyDown(*static_cast<QKeyEvent *>(event)))
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (m_taken.keyDown(keyName(key), m_middle.keyDown(m_keyEvents.describe(key), m_clock())))
             return true;
     }
-    if (watched == m_startButton && event->type() == QEvent::KeyRelease)
-        m_keyEvents.released(*static_cast<QKeyEvent *>(event));
+    if (watched == m_startButton && event->type() == QEvent::KeyRelease) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        m_keyEvents.released(key);
+        // A taken key's release: the button never saw it go down.
+        if (m_taken.keyUp(keyName(key)))
+            return true;
+    }
     // An input method's composition: its keys are its own, and the middle says so.
     if (watched == m_startButton && event->type() == QEvent::InputMethod &&
         m_middle.keyDown(KeyEvents::describeComposition(), m_clock()).consumed)

@@ -2,8 +2,10 @@
 
 #include "keyevents.h"
 #include "middle.h"
+#include "platform.h"
 #include "random.h"
 #include "screen.h"
+#include "takenkeys.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -21,6 +23,7 @@ namespace lemvaro {
 
 class Bell;
 class Placement;
+class SizeKeeper;
 class TileLabel;
 
 // The game's window on Qt: the board, the start button, the clock and the completion message.
@@ -84,9 +87,12 @@ class Window : public QWidget, private Screen {
 
     Middle m_middle;
     Clock m_clock;
-    KeyEvents m_keyEvents;            // what a key-down is, on every keyboard layout
-    Placement *m_placement = nullptr; // where the window goes and how it stays there
-    std::unique_ptr<Bell> m_bell;     // the platform's beep
+    WindowSystem m_system;              // found once, as the window is made
+    KeyEvents m_keyEvents;              // what a key-down is, on every keyboard layout
+    keys::TakenKeys m_taken;            // the keys the game took, until they are let go
+    Placement *m_placement = nullptr;   // where the window goes
+    SizeKeeper *m_sizeKeeper = nullptr; // normal, at its size, whatever the window manager does
+    std::unique_ptr<Bell> m_bell;       // the platform's beep
     std::function<void()> m_beeper;
 
     QTimer *m_tickTimer = nullptr;              // the clock's tick, when the middle asks for one

@@ -70,10 +70,6 @@ enum : std::uint32_t {
 
 } // namespace
 
-bool onX11() {
-    return connection() != nullptr;
-}
-
 X11Window::X11Window(std::uint32_t window, QObject *parent) : QObject(parent), m_window(window) {
     fixWindowManagerHints();
     askFrame();

@@ -73,7 +73,4 @@ class X11Window : public QObject, public QAbstractNativeEventFilter {
     bool m_seenMapped = false;                // mapped or framed at least once
 };
 
-// The program runs on X11.
-bool onX11();
-
 } // namespace lemvaro

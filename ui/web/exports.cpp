@@ -105,4 +105,37 @@ EMSCRIPTEN_KEEPALIVE bool gameRunning() {
     return askPage([](lemvaro::Page &p) { return p.gameRunning(); });
 }
 
+// The page's decisions, asked for by its script, which carries them out.
+
+// A keyup of the key `code` (KeyboardEvent.code). True: the page prevents its default action,
+// the key's press having been the game's.
+EMSCRIPTEN_KEEPALIVE bool keyUp(const char *code) {
+    return askPage([&](lemvaro::Page &p) { return p.keyUp(code); });
+}
+
+// Leaving or reloading the page: true when it asks first (beforeunload's prompt).
+EMSCRIPTEN_KEEPALIVE bool leavingAsksFirst() {
+    return askPage([](lemvaro::Page &p) { return p.leavingAsksFirst(); });
+}
+
+// An input on the page, by its event's type ("keydown", "pointerdown", "click", "start",
+// "kept-start", or another pointer event's). True: the page wakes its audio now. Before the
+// game is made the rule answers alone.
+EMSCRIPTEN_KEEPALIVE bool inputHappened(const char *type) {
+    return page ? page->inputHappened(type)
+                : lemvaro::sound::wakesAudio(lemvaro::web::soundInputOf(type));
+}
+
+// "start" lost the focus; `pageFocused`: document.hasFocus(), `onStart`: start is the active
+// element again. True: the page gives start the focus.
+EMSCRIPTEN_KEEPALIVE bool focusGoesToStart(bool pageFocused, bool onStart) {
+    return lemvaro::Page::focusGoesToStart(pageFocused, onStart);
+}
+
+// A mousedown anywhere on the page; `onStart`: on start. True: it may move the focus; else the
+// page prevents its default action.
+EMSCRIPTEN_KEEPALIVE bool pressMovesFocus(bool onStart) {
+    return lemvaro::Page::pressMovesFocus(onStart);
+}
+
 } // extern "C"

@@ -2,6 +2,7 @@
 
 #include "css.h"
 #include "layout.h"
+#include "leaving.h"
 #include "pictures.h"
 #include "textfit.h"
 
@@ -108,19 +109,33 @@ void Page::drawPictures() {
 
 bool Page::pointerDown(int cell, std::string_view type, int button, int buttons, int detail,
                        std::string_view pointerType) {
+    m_sound.input(web::soundInputOf(type));
     return m_middle.pointerDown(cell,
                                 web::pointerEventOf(type, button, buttons, detail, pointerType));
 }
 
 void Page::start(double now) {
+    m_sound.input(sound::Input::Start);
     m_middle.start(now);
 }
 
 bool Page::keyDown(std::string_view key, std::string_view code, int keyCode, unsigned modifiers,
                    bool repeat, bool composing, double now) {
-    return m_middle
-        .keyDown(web::keyEventOf(key, code, keyCode, modifiers, repeat, composing, m_keyboard), now)
-        .consumed;
+    m_sound.input(sound::Input::Key);
+    const keys::Decision decision = m_middle.keyDown(
+        web::keyEventOf(key, code, keyCode, modifiers, repeat, composing, m_keyboard), now);
+    return m_taken.keyDown(std::string(code), decision);
+}
+
+bool Page::leavingAsksFirst() const {
+    return lemvaro::leavingAsksFirst(m_middle);
+}
+
+bool Page::focusGoesToStart(bool pageFocused, bool onStart) {
+    using focus::Holder;
+    return focus::giveToStart(!pageFocused ? Holder::Outside
+                              : onStart    ? Holder::Start
+                                           : Holder::OtherInside);
 }
 
 void Page::tick(double now) {
@@ -172,7 +187,9 @@ void Page::scheduleTick(int milliseconds) {
 }
 
 void Page::beep() {
-    jsBeep();
+    // The page's script makes the tone, once an input has woken its audio.
+    if (m_sound.mayPlay())
+        jsBeep();
 }
 
 void Page::setContrast(bool more, bool forced, const look::SystemColours &system) {

@@ -3,7 +3,10 @@
 #include "keys.h"
 #include "middle.h"
 #include "pageevents.h"
+#include "panel.h"
 #include "screen.h"
+#include "sound.h"
+#include "takenkeys.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +39,9 @@ class Page final : public Screen {
     // of the key is to be left out (its default action prevented).
     bool keyDown(std::string_view key, std::string_view code, int keyCode, unsigned modifiers,
                  bool repeat, bool composing, double now);
+    // A keyup of the key `code` (its KeyboardEvent.code). True: its default action is to be
+    // prevented, the key's press having been the game's (keys::TakenKeys).
+    bool keyUp(std::string_view code) { return m_taken.keyUp(std::string(code)); }
     void tick(double now);
 
     // The browser's keyboard layout map, as lines of "code<TAB>key".
@@ -48,6 +54,20 @@ class Page final : public Screen {
     void fontsChanged() { fitText(); }
     // Leaving the page now would lose a game in progress.
     bool gameRunning() const { return m_middle.gameRunning(); }
+    // Leaving or reloading the page asks first (leavingAsksFirst).
+    bool leavingAsksFirst() const;
+    // The page's input of event type `type` (web::soundInputOf). True: the page wakes its audio
+    // now, in the input's handler (sound::Gate).
+    bool inputHappened(std::string_view type) { return m_sound.input(web::soundInputOf(type)); }
+    // The start button lost the focus: `pageFocused`, the page still has it (another of its
+    // elements, or the page itself), `onStart`, start has it back already. True: the page
+    // gives it to start (focus::giveToStart).
+    static bool focusGoesToStart(bool pageFocused, bool onStart);
+    // A press (mousedown) on the page, `onStart`: on start. True: it may move the focus (its
+    // default action is left alone; focus::pressMovesFocus).
+    static bool pressMovesFocus(bool onStart) {
+        return focus::pressMovesFocus(onStart ? focus::Holder::Start : focus::Holder::OtherInside);
+    }
 
   private:
     void showTilePicture(int cell, int picture, const std::string &name) override;
@@ -64,6 +84,8 @@ class Page final : public Screen {
 
     Middle m_middle;
     web::KeyboardMap m_keyboard; // the browser's layout map, where it has one
+    keys::TakenKeys m_taken;     // the keys the game took, until they are let go
+    sound::Gate m_sound;         // whether the page has had an input that lets it make a sound
     web::Panel m_panel;
     double m_picturesDrawnFor = 0; // the ratio the page's pictures are drawn for; 0 none
     bool m_loaded = false;

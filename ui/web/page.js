@@ -3,7 +3,8 @@
 // page's events to the game (lemvaro.wasm) and carries out what the game asks of the page's
 // elements. Every rule of the game is in the core: which letter a key means, what a held key
 // does, how the clock counts, what a tile is called, where the panel stands and how big it is
-// drawn.
+// drawn, which control keeps the focus, whose a taken key's release is, when the page may
+// make a sound, and whether leaving asks first. The script asks, and carries out the answer.
 //
 // The load, in order:
 // 1. The first board: the page opens on a picture of the board drawn at build time, and the
@@ -151,13 +152,18 @@
 
     // 3. The game.
 
-    // The beep: a short tone. The audio context is made on the first press or key, since a
-    // page may only start sound after a user gesture.
+    // The beep: a short tone. The audio context is made on an input that the core says wakes
+    // it (inputHappened), since a page may only start sound after a user gesture.
     function wakeAudio(page) {
         if (!page.audio && window.AudioContext)
             page.audio = new AudioContext();
         if (page.audio && page.audio.state === 'suspended')
-            page.audio.resume();
+            page.audio.resume().catch(() => {});
+    }
+    // An input of the player's, by its event's type: the audio woken where the core says.
+    function inputHappened(page, type) {
+        if (page.core.ccall('inputHappened', 'number', ['string'], [type]))
+            wakeAudio(page);
     }
     function beep(page) {
         const audio = page.audio;
@@ -293,8 +299,7 @@
                 return;
             // Whatever pressed it (a pointer, a finger, a screen reader's click), a press may
             // bring the win's sound.
-            if (type === 'pointerdown' || type === 'click')
-                wakeAudio(page);
+            inputHappened(page, type);
             if (core.ccall('pointerDown', 'number',
                            ['number', 'string', 'number', 'number', 'number', 'string'],
                            [k, type, event.button, event.buttons, event.detail,
@@ -303,46 +308,43 @@
         })));
         // A press anywhere but on "start" leaves the focus where it is; no long-press menu.
         document.addEventListener('mousedown', (event) => {
-            if (event.target !== page.start)
+            if (!core._pressMovesFocus(event.target === page.start))
                 event.preventDefault();
         });
         page.window.addEventListener('contextmenu', (event) => event.preventDefault());
         page.start.addEventListener('click', () => {
-            wakeAudio(page);
+            inputHappened(page, 'start');
             core._startGame(performance.now());
         });
         // "start" is the panel's only control and keeps the keyboard focus: a focus lost inside
         // the page comes back to it. When the page itself loses the focus (another window, the
         // address bar) it is left alone; the browser gives it back on return.
         page.start.addEventListener('blur', () => setTimeout(() => {
-            if (document.hasFocus() && document.activeElement !== page.start)
+            if (core._focusGoesToStart(document.hasFocus(), document.activeElement === page.start))
                 page.start.focus({ preventScroll: true });
         }));
         addEventListener('focus', () => readLayout(page));
         // The release of a key the core took is the page's too: Firefox clicks a focused
         // button on Space's release even when its press was taken, which would start a second
         // game.
-        const taken = new Set(); // the codes of keys the core took, until they are let go
         document.addEventListener('keydown', (event) => {
-            wakeAudio(page);
+            inputHappened(page, 'keydown');
             const consumed = core.ccall('keyDown', 'number',
                 ['string', 'string', 'number', 'number', 'number', 'number', 'number', 'number',
                  'number', 'number', 'number'],
                 [event.key, event.code, event.keyCode, event.shiftKey, event.ctrlKey,
                  event.altKey, event.metaKey, event.getModifierState('AltGraph'), event.repeat,
                  event.isComposing, performance.now()]);
-            if (consumed) {
+            if (consumed)
                 event.preventDefault();
-                taken.add(event.code);
-            }
         });
         document.addEventListener('keyup', (event) => {
-            if (taken.delete(event.code))
+            if (core.ccall('keyUp', 'number', ['string'], [event.code]))
                 event.preventDefault();
         });
         // Leaving or reloading the page asks first while a game is running.
         addEventListener('beforeunload', (event) => {
-            if (core._gameRunning()) {
+            if (core._leavingAsksFirst()) {
                 event.preventDefault();
                 event.returnValue = '';
             }
@@ -372,9 +374,12 @@
         byId('tiles').hidden = false;
         page.load = page.window.dataset.load = 'ready';
         page.start.removeEventListener('click', page.keep);
-        // A press on start while the game was on its way starts it now.
-        if (page.kept)
+        // A press on start while the game was on its way starts it now, and may bring the
+        // win's sound like any other.
+        if (page.kept) {
+            inputHappened(page, 'kept-start');
             page.core._startGame(performance.now());
+        }
         // The focus, once the page has loaded (see focus).
         focus(page, page.start);
         performance.mark('lemvaro-board');

@@ -2,11 +2,12 @@
 
 // What the page's events mean to the game, worked out from what the browser reports: a
 // keydown and a pointer's event on a tile described for the middle, the keyboard layout from
-// the browser's layout map, and where the panel stands in the viewport at what size. Plain
-// C++, tested under Node.
+// the browser's layout map, and the input a page's event is for its sound. Plain C++, tested
+// under Node. (Where the panel stands, and at what size, is the middle's: ui/core/panel.h.)
 
 #include "keys.h"
 #include "pointer.h"
+#include "sound.h"
 
 #include <string>
 #include <string_view>
@@ -56,35 +57,9 @@ pointer::PointerEvent pointerEventOf(std::string_view type, int button, int butt
 // who switches to Russian after the map was read.)
 keys::Layout layoutOfMap(std::string_view entries);
 
-// The panel in a viewport: its top left corner in CSS pixels, its scale (CSS pixels per
-// layout pixel), and the device pixel ratio its pictures are drawn for.
-struct Panel {
-    double left = 0;
-    double top = 0;
-    double scale = 1;
-    double pictureRatio = 1;
-    int pitch = 36; // a tile's side in device pixels: pictureRatio * 36
-    // The board's top left corner inside the panel in CSS pixels, on whole device pixels, so
-    // that every tile's pixels are the screen's.
-    double boardLeft = 36;
-    double boardTop = 30;
-};
-
-// Where the panel stands in a viewport of `width` x `height` CSS pixels at device pixel
-// ratio `ratio`. With a mouse it keeps the window's size. On a touch screen (`coarse`: the
-// primary pointer is a finger) it grows or shrinks to fill the viewport's width or height,
-// whichever it meets first, up to twice its size, so that a finger can press a tile. Its
-// tiles stand on whole device pixels: the scale is rounded down to the next whole number of
-// device pixels per tile. Centred by the window's rule (ui/core/windowplace.h) on whole CSS
-// pixels; where it does not fit, its top left corner stays in view and the page scrolls to
-// the rest.
-Panel panelIn(double width, double height, double ratio, bool coarse);
-
-// The same place as panelIn's with a mouse, written in CSS for the page's style sheet: where
-// the panel stands in the page's first frame, before the game places it (the viewport's size
-// is known only to the browser then). A browser without CSS's round() takes the exact centre.
-std::string panelPlaceCss();
-
-inline constexpr double kLargestTouchScale = 2;
+// The page's event of type `type` as an input for its sound (sound::Input): "keydown", a tile's
+// "pointerdown" or "click", a press on start ("start"), or one kept while the game loaded
+// ("kept-start"); any other is a pointer's move, release or derived event.
+sound::Input soundInputOf(std::string_view type);
 
 } // namespace lemvaro::web

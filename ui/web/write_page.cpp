@@ -7,7 +7,7 @@
 #include "board.h"
 #include "css.h"
 #include "layout.h"
-#include "pageevents.h"
+#include "panel.h"
 
 #include <emscripten/emscripten.h>
 
@@ -149,7 +149,7 @@ std::string styleSheet() {
     // still zoom, for a player who needs the page larger.
     css += "html{touch-action:manipulation;overscroll-behavior:none}\n";
     css += "html,body{margin:0;height:100%}\n";
-    // The panel is the window's client area, where the game will place it (pageevents.h).
+    // The panel is the window's client area, where the game will place it (panel.h).
     css += "#window{--s:1;position:absolute;" + lemvaro::web::panelPlaceCss() +
            "width:" + scaled(kClientWidth) + ";height:" + scaled(kClientHeight) +
            ";background:" + back +

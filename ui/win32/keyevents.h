@@ -2,11 +2,9 @@
 
 // Describes a key-down for the middle, which decides what it does, from what Windows reports:
 // the virtual key and the message's lParam (scan code, extended bit, repeat bit) of a
-// WM_KEYDOWN or WM_SYSKEYDOWN, the modifiers held, and the keyboard layout in use; and a
-// mouse message on a tile.
+// WM_KEYDOWN or WM_SYSKEYDOWN, the modifiers held, and the keyboard layout in use.
 
 #include "keys.h"
-#include "pointer.h"
 
 #include <cstdint>
 
@@ -43,11 +41,5 @@ unsigned modifiersHeld();
 // `modifiers` held (keys::Modifier bits) in `layout`.
 keys::KeyEvent describeKey(unsigned virtualKey, std::intptr_t lParam, unsigned modifiers,
                            const KeyboardLayout &layout);
-
-// The mouse message `message` (WM_LBUTTONDOWN .. WM_XBUTTONDBLCLK) with its wParam, and the
-// message's extra information (GetMessageExtraInfo), which tells a finger's or a pen's press
-// that Windows passes on as the mouse's. Kind::Derived for any other message.
-pointer::PointerEvent describePointer(unsigned message, std::uintptr_t wParam,
-                                      std::intptr_t extraInfo);
 
 } // namespace lemvaro

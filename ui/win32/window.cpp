@@ -1,13 +1,16 @@
 #include "window.h"
 
 #include "contrast.h"
+#include "focus.h"
 
 #include "keyevents.h"
 #include "layout.h"
+#include "mouseevents.h"
 #include "pictures.h"
 #include "text.h"
 #include "windowaccessibility.h"
 #include "windowplace.h"
+#include "windowstate.h"
 
 #include <commctrl.h>
 
@@ -143,6 +146,30 @@ HBITMAP bitmapOf(const Image &image) {
     return bitmap;
 }
 
+// The state ShowWindow's `command` asks for.
+windowstate::State stateOf(int command) {
+    switch (command) {
+    case SW_SHOWMAXIMIZED: // also SW_MAXIMIZE
+        return windowstate::State::Maximised;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+        return windowstate::State::Minimised;
+    default:
+        return windowstate::State::Normal;
+    }
+}
+
+// The name a key goes by for keys::TakenKeys: its virtual key.
+std::string keyName(WPARAM virtualKey) {
+    return std::to_string(static_cast<unsigned>(virtualKey));
+}
+
+bool isAlt(WPARAM virtualKey) {
+    return virtualKey == VK_MENU || virtualKey == VK_LMENU || virtualKey == VK_RMENU;
+}
+
 // Milliseconds of the performance counter, which never jumps with the wall clock.
 double steadyMilliseconds() {
     static const double perMillisecond = [] {
@@ -205,7 +232,8 @@ bool Window::create(HINSTANCE instance) {
     m_background = CreateSolidBrush(colourOf(layout::kBackground));
     registerClasses();
 
-    // Made where it will stand, so that it takes that monitor's DPI from the start.
+    // Made where it will stand, so that it takes that monitor's DPI from the start: the one
+    // place the window is given.
     const HMONITOR monitor = monitorForNewWindow();
     m_dpi = dpiOfMonitor(monitor);
     const SIZE client = clientSize(m_dpi);
@@ -217,19 +245,26 @@ bool Window::create(HINSTANCE instance) {
                          at.y - frame.top, client.cx + frame.left + frame.right,
                          client.cy + frame.top + frame.bottom, nullptr, nullptr, instance, this))
         return false;
-    m_dpi = dpiOfWindow(m_hwnd);
+    // A system that gave the window another DPI than its monitor's (one without per-monitor
+    // DPI) gave it another frame too: there it is centred by the frame it has.
+    const UINT dpi = dpiOfWindow(m_hwnd);
+    if (dpi != m_dpi)
+        centreOnScreen();
+    m_dpi = dpi;
     createControls();
     open();
     return true;
 }
 
 void Window::show(int command) {
-    // A shortcut set to "Run: Maximized" asks for a maximised window: it opens as it is.
-    if (command == SW_SHOWMAXIMIZED || command == SW_MAXIMIZE)
+    // A shortcut set to "Run: Maximized" asks for a maximised window: it opens normal.
+    if (windowstate::allowed(stateOf(command)) != stateOf(command))
         command = SW_SHOWNORMAL;
     ShowWindow(m_hwnd, command);
     // The first ShowWindow of a program may take the show state its starter gave instead.
-    if (IsZoomed(m_hwnd))
+    const windowstate::State shown =
+        IsZoomed(m_hwnd) ? windowstate::State::Maximised : windowstate::State::Normal;
+    if (windowstate::allowed(shown) != shown)
         ShowWindow(m_hwnd, SW_RESTORE);
     UpdateWindow(m_hwnd);
 }
@@ -273,7 +308,8 @@ void Window::createControls() {
     applyDpi(m_dpi);
     msaa::describe([this](const char *name) { return controlNamed(name); },
                    [this](int k) { return tile[k]; });
-    SetFocus(m_startButton);
+    if (focus::giveToStart(focus::Holder::None))
+        SetFocus(m_startButton);
 }
 
 HWND Window::controlNamed(const char *name) const {
@@ -331,7 +367,6 @@ std::uint32_t Window::textColourOf(const layout::Control &control) const {
 }
 
 void Window::open() {
-    centreOnScreen();
     m_middle.open();
     // High Contrast as the window opens; followed on WM_SETTINGCHANGE and WM_SYSCOLORCHANGE.
     m_middle.setContrast(m_contrast ? m_contrast() : systemContrast());
@@ -404,15 +439,18 @@ LRESULT Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_ACTIVATE:
-        // The start button keeps the keyboard: it is the only control that takes it.
-        if (LOWORD(wParam) != WA_INACTIVE) {
+        // Activated, the window would take the focus itself (focus::giveToStart).
+        if (LOWORD(wParam) != WA_INACTIVE && focus::giveToStart(focus::Holder::Window)) {
             SetFocus(m_startButton);
             return 0;
         }
         break;
     case WM_SETFOCUS:
-        SetFocus(m_startButton);
-        return 0;
+        if (focus::giveToStart(focus::Holder::Window)) {
+            SetFocus(m_startButton);
+            return 0;
+        }
+        break;
     case WM_CTLCOLORSTATIC: {
         const auto label = reinterpret_cast<HWND>(lParam);
         HDC dc = reinterpret_cast<HDC>(wParam);
@@ -510,36 +548,28 @@ LRESULT CALLBACK Window::startProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 LRESULT Window::handleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-        // Held keys repeat their key-downs; the middle decides what each one does.
-        const keys::Decision d = keyDown(wParam, lParam);
-        // The window's menu opens as the system opens it, from the system key passed on (the
-        // button does not click on one). With Ctrl (AltGr) the key is no system key.
-        m_keyTaken = d.consumed && !(d.windowMenu && message == WM_SYSKEYDOWN);
-        if (m_keyTaken) {
-            // Not passed on: the button would click on Space, the system would count a key
-            // taken with Alt as a menu's.
-            if (message == WM_SYSKEYDOWN)
-                m_altTaken = true;
+    case WM_SYSKEYDOWN:
+        // Held keys repeat their key-downs; the middle decides what each one does. A key it
+        // took is not passed on: the button would click on Space, the system would count a
+        // key taken with Alt as a menu's. The window's menu opens as the system opens it, from
+        // the system key passed on.
+        if (m_taken.keyDown(keyName(wParam), keyDown(wParam, lParam), message == WM_SYSKEYDOWN))
             return 0;
-        }
         break;
-    }
     case WM_CHAR:
     case WM_SYSCHAR:
     case WM_DEADCHAR:
     case WM_SYSDEADCHAR:
         // What TranslateMessage made of a taken key: no menu shortcut, no beep.
-        if (m_keyTaken)
+        if (m_taken.characterSwallowed())
             return 0;
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        // Alt let go after a letter: the system would enter its menu mode, as for Alt alone.
-        if ((wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU) && m_altTaken) {
-            m_altTaken = false;
+        // A taken key's release; Alt's after a taken system key, which would enter the
+        // system's menu mode, as for Alt alone.
+        if (m_taken.keyUp(keyName(wParam), isAlt(wParam)))
             return 0;
-        }
         break;
     default:
         break;

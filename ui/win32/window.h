@@ -5,6 +5,7 @@
 #include "middle.h"
 #include "random.h"
 #include "screen.h"
+#include "takenkeys.h"
 
 #include <windows.h>
 
@@ -96,11 +97,9 @@ class Window final : private Screen {
     // The clock's, the message's and the credit's text colours in the look.
     std::array<std::uint32_t, 3> m_textColours = {layout::kClock.colour, layout::kMessage.colour,
                                                   layout::kCredit.colour};
-    // A key the game took: the characters Windows makes of it are not passed on either.
-    bool m_keyTaken = false;
-    // A key the game took while Alt was held: Alt's release must not open the system menu,
-    // which would swallow the next key.
-    bool m_altTaken = false;
+    // The keys the game took: what follows them (their release, their characters, Alt's
+    // release after a system key) is not passed on either (keys::TakenKeys).
+    keys::TakenKeys m_taken;
 
     bool m_tickTimer = false; // the clock's tick is scheduled
     // The layout's controls in its order: m_startButton ("start", the only control that takes the
