@@ -8,6 +8,7 @@
 // front end's own translation; the game's answer is the same for all three, so a front end
 // that disagrees fails the same row.
 
+#include "keyboards.h"
 #include "middle.h"
 #include "pointer.h"
 
@@ -29,32 +30,6 @@ inline std::ostream &operator<<(std::ostream &out, const Middle::Played &played)
 } // namespace lemvaro
 
 namespace lemvaro::conformance {
-
-enum class Keyboard { Us, De, Fr, Dvorak, Ru, Gr };
-
-struct KeyboardTable {
-    Keyboard keyboard;
-    const char *name;    // as setxkbmap names it
-    const char *variant; // xkb's variant, "" for none
-    // What the 26 keys a US keyboard has A..Z on type at their first level, in that order.
-    const char32_t *onUsLetters;
-    // Windows gives a Latin layout's letter keys the virtual key of their letter, and any
-    // other layout's the US letter of their place.
-    bool latin;
-};
-
-inline constexpr KeyboardTable kKeyboards[] = {
-    {Keyboard::Us, "us", "", U"abcdefghijklmnopqrstuvwxyz", true},
-    {Keyboard::De, "de", "", U"abcdefghijklmnopqrstuvwxzy", true},
-    {Keyboard::Fr, "fr", "", U"qbcdefghijkl,noparstuvzxyw", true},
-    {Keyboard::Dvorak, "us", "dvorak", U"axje.uidchtnmbrl'poygk,qf;", true},
-    {Keyboard::Ru, "ru", "", U"фисвуапршолдьтщзйкыегмцчня", false},
-    {Keyboard::Gr, "gr", "", U"αβψδεφγηιξκλμνοπ;ρστθωςχυζ", false},
-};
-
-constexpr const KeyboardTable &keyboardOf(Keyboard keyboard) {
-    return kKeyboards[static_cast<std::size_t>(keyboard)];
-}
 
 // The modifier keys a player holds. Each platform reports them its own way: AltGr is Ctrl+Alt
 // on Windows, and a Mac's Option is Alt.

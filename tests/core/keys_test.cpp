@@ -1,47 +1,48 @@
 // What a key does, for every layout the game is played on.
+#include "keyboards.h"
 #include "keys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace lemvaro::keys {
 namespace {
 
-// What a layout types on the 26 keys a US keyboard has A..Z on, in that order.
+using conformance::Keyboard;
+using conformance::keyboardOf;
+
+// The letter each of the 26 keys a US keyboard has A..Z on presses on a layout ('.' for none);
+// once with the layout known and once without (a browser without a layout map).
 struct LayoutCase {
-    const char *name;
-    std::u32string onUsLetters;
-    Layout layout;
-    // The letter each of those keys presses, '.' for none; once with the layout known and once
-    // without (a browser without a layout map).
+    Keyboard keyboard;
     const char *known;
     const char *unknown;
 };
 
 const LayoutCase kLayouts[] = {
-    {"us", U"abcdefghijklmnopqrstuvwxyz", Layout::Latin, "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-    {"fr", U"qbcdefghijkl,noparstuvzxyw", Layout::Latin, "QBCDEFGHIJKL.NOPARSTUVZXYW",
-     "QBCDEFGHIJKL.NOPARSTUVZXYW"},
-    {"de", U"abcdefghijklmnopqrstuvwxzy", Layout::Latin, "ABCDEFGHIJKLMNOPQRSTUVWXZY",
-     "ABCDEFGHIJKLMNOPQRSTUVWXZY"},
-    {"dvorak", U"axje.uidchtnmbrl'poygk,qf;", Layout::Latin, "AXJE.UIDCHTNMBRL.POYGK.QF.",
-     "AXJE.UIDCHTNMBRL.POYGK.QF."},
-    {"ru", U"фисвуапршолдьтщзйкыегмцчня", Layout::Other, "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+    {Keyboard::Us, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+    {Keyboard::Fr, "QBCDEFGHIJKL.NOPARSTUVZXYW", "QBCDEFGHIJKL.NOPARSTUVZXYW"},
+    {Keyboard::De, "ABCDEFGHIJKLMNOPQRSTUVWXZY", "ABCDEFGHIJKLMNOPQRSTUVWXZY"},
+    {Keyboard::Dvorak, "AXJE.UIDCHTNMBRL.POYGK.QF.", "AXJE.UIDCHTNMBRL.POYGK.QF."},
+    {Keyboard::Ru, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
     // Greek types ';' on the US Q key: only a known layout makes it Q.
-    {"gr", U"αβψδεφγηιξκλμνοπ;ρστθωςχυζ", Layout::Other, "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-     "ABCDEFGHIJKLMNOP.RSTUVWXYZ"},
+    {Keyboard::Gr, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOP.RSTUVWXYZ"},
 };
 
 TEST(KeysTest, EachLayoutPressesItsOwnLettersOrTheUsOnes) {
     for (const LayoutCase &c : kLayouts) {
-        ASSERT_EQ(c.onUsLetters.size(), 26u) << c.name;
+        const auto &keyboard = keyboardOf(c.keyboard);
+        const std::u32string onUsLetters = keyboard.onUsLetters;
+        const std::string name = std::string(keyboard.name) + keyboard.variant;
+        ASSERT_EQ(onUsLetters.size(), 26u) << name;
         std::array<char32_t, 26> chars{};
-        std::copy(c.onUsLetters.begin(), c.onUsLetters.end(), chars.begin());
-        EXPECT_EQ(layoutOf(chars), c.layout) << c.name;
-        for (const Layout layout : {c.layout, Layout::Unknown}) {
+        std::copy(onUsLetters.begin(), onUsLetters.end(), chars.begin());
+        const Layout expected = keyboard.latin ? Layout::Latin : Layout::Other;
+        EXPECT_EQ(layoutOf(chars), expected) << name;
+        for (const Layout layout : {expected, Layout::Unknown}) {
             std::string got;
             for (int i = 0; i < 26; ++i) {
                 KeyEvent key;
@@ -52,7 +53,7 @@ TEST(KeysTest, EachLayoutPressesItsOwnLettersOrTheUsOnes) {
                 got +=
                     d.action == Decision::Action::PressLetter ? static_cast<char>(d.letter) : '.';
             }
-            EXPECT_EQ(got, layout == Layout::Unknown ? c.unknown : c.known) << c.name;
+            EXPECT_EQ(got, layout == Layout::Unknown ? c.unknown : c.known) << name;
         }
     }
 }

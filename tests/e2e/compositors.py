@@ -21,6 +21,7 @@ import sys
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(sys.path[0], "..", "support"))  # helpers every suite shares
 from waiting import wait_for  # noqa: E402
 
 HERE = os.path.abspath(__file__)

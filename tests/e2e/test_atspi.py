@@ -4,13 +4,15 @@ Runs inside its own D-Bus session (`dbus-run-session`), which starts the accessi
 and its registry (at-spi2-core) when first asked; the program runs under Xvfb with openbox
 and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, and the test reads and plays it through pyatspi.
 """
+import functools
 import os
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from layout import BOARD_ROWS, CAPTION, MESSAGE, READING_ORDER  # noqa: E402
+sys.path.insert(1, os.path.join(sys.path[0], "..", "support"))  # helpers every suite shares
+from layout import BOARD_ROWS, CAPTION, MESSAGE, READING_ORDER, TILE_NAMES  # noqa: E402
 from solver import solve  # noqa: E402
 from xsession import XSession  # noqa: E402
 import waiting  # noqa: E402
@@ -23,7 +25,8 @@ import pyatspi  # noqa: E402
 
 TITLE = CAPTION
 BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
-LETTERS = [chr(65 + v) for v in range(26)] + ["slab, left half", "slab, right half"]
+# What each picture is called, as the program names it ("A".."Z", the slab's halves).
+LETTERS = TILE_NAMES
 
 
 def pump():
@@ -39,8 +42,8 @@ def seconds(clock):
     return 60 * minutes + rest
 
 
-def wait_for(condition, what, timeout=20.0):
-    return waiting.wait_for(condition, what, timeout, before_each=pump)
+# The harness's wait, with the AT-SPI events delivered before every look.
+wait_for = functools.partial(waiting.wait_for, timeout=20.0, before_each=pump)
 
 
 class ScreenReaderTest(unittest.TestCase):
@@ -151,7 +154,7 @@ class ScreenReaderTest(unittest.TestCase):
         # Names follow a move: Z jumps over the slab, and back.
         tiles[25].queryAction().doAction(0)
         wait_for(lambda: [t.name for t in self.tiles()[25:]] ==
-                 ["slab, left half", "slab, right half", "Z"], "Z's jump to be told")
+                 [LETTERS[26], LETTERS[27], "Z"], "Z's jump to be told")
         tiles[27].queryAction().doAction(0)
         wait_for(lambda: self.board() == list(range(28)), "Z back in its place")
 
@@ -188,7 +191,7 @@ class ScreenReaderTest(unittest.TestCase):
         wait_for(lambda: message.getState().contains(pyatspi.STATE_SHOWING),
                  "the message to be showing")
         wait_for(lambda: any(e.source is not None and e.source.getRole() == pyatspi.ROLE_NOTIFICATION
-                             and e.source.name == "Congratulations!" and e.detail1 == 1
+                             and e.source.name == MESSAGE and e.detail1 == 1
                              for e in self.events), "the notification's showing event")
         # Before the last press nothing was announced.
         shown = [e for e in self.events if e.source is not None and

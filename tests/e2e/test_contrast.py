@@ -8,6 +8,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(sys.path[0], "..", "support"))  # helpers every suite shares
 from test_window import BG, BIN, TITLE, ProgramTest  # noqa: E402
 from waiting import STILL, wait_for, wait_until_still  # noqa: E402
 from contrast import contrast, ground_and_ink  # noqa: E402

@@ -16,6 +16,7 @@ import unittest
 from Xlib import X
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(sys.path[0], "..", "support"))  # helpers every suite shares
 from xsession import XSession  # noqa: E402
 from waiting import STILL, wait_for, wait_until_still  # noqa: E402
 import layout  # noqa: E402

@@ -14,10 +14,12 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(sys.path[0], "..", "support"))  # helpers every suite shares
 from Xlib import Xatom  # noqa: E402
 
-from board import SOLVED, ScreenBoard, key, press  # noqa: E402
+from board import SOLVED, ScreenBoard, press, wait_for_shuffle  # noqa: E402
 from compositors import KWinWayland, MutterNested, SoundServer  # noqa: E402
+from keyboard import LETTER_KEYCODES, SPACE, key  # noqa: E402
 from solver import solve  # noqa: E402
 from waiting import wait_for  # noqa: E402
 from xsession import WindowManagerEnded, XSession  # noqa: E402
@@ -28,10 +30,6 @@ BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "lemvaro_assets_tool")
 CLIENT = (layout.CLIENT_WIDTH, layout.CLIENT_HEIGHT)
 BG = layout.BACKGROUND
-# The US keyboard's keycodes of the letters, as X numbers them, and Space.
-LETTER_KEYCODES = dict(zip("QWERTYUIOPASDFGHJKLZXCVBNM",
-                           list(range(24, 34)) + list(range(38, 47)) + list(range(52, 59))))
-SPACE = 65
 
 
 class Run:
@@ -209,8 +207,7 @@ class KdeTest(unittest.TestCase):
         """A game started with Space and won with letter keys: silence until the last key,
         then the bell."""
         key(x.d, SPACE)
-        board = wait_for(lambda: (lambda b: b if None not in b and b != SOLVED else None)(
-            screen.read(left, top)), "a shuffled board")
+        board = wait_for_shuffle(lambda: screen.read(left, top))
         presses = solve(board)
         for cell in presses[:-1]:
             key(x.d, LETTER_KEYCODES[chr(65 + board[cell])])

@@ -23,6 +23,7 @@ import unittest
 import pylnk  # Debian's python3-liblnk
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(sys.path[0], "..", "support"))  # helpers every suite shares
 from solver import press  # noqa: E402
 from test_window import reference_pictures  # noqa: E402
 from waiting import STILL, wait_for, wait_until_still  # noqa: E402

@@ -23,7 +23,9 @@ from Xlib import X
 from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board import SOLVED, ScreenBoard, key, press, press_letter  # noqa: E402
+sys.path.insert(1, os.path.join(sys.path[0], "..", "support"))  # helpers every suite shares
+from board import SOLVED, ScreenBoard, press, press_letter  # noqa: E402
+from keyboard import LETTER_KEYCODES, RETURN, SLASH, SPACE, key  # noqa: E402
 from waiting import wait_for  # noqa: E402
 from layout import CAPTION, CLOCK_PLACE, TILES, centre  # noqa: E402
 from xsession import WINE, XSession  # noqa: E402
@@ -33,58 +35,58 @@ BIN = os.environ.get("LEMVARO_BIN", "lemvaro")
 TOOL = os.environ.get("LEMVARO_ASSETS_TOOL", "")
 SANITIZED = os.environ.get("LEMVARO_SANITIZED") == "1"
 
-# (layout, variant, keycode, modifiers, the letter the key means). From the solved board the
-# letters T, U and Z move; None means the key is no letter that moves there, although a
-# US keyboard has T, U or Z at that place.
+# (layout, variant, keycode, modifiers, the letter the key means). A key is named by the letter
+# a US keyboard has at its place (K). From the solved board the letters T, U and Z move; None
+# means the key is no letter that moves there, although a US keyboard has T, U or Z at that
+# place.
+K = LETTER_KEYCODES
 KEYS = [
-    ("us", "", 28, (), "T"),
-    ("us", "", 52, ("shift",), "Z"),
-    ("us", "", 30, ("ctrl",), "U"),
-    ("us", "", 52, ("alt",), "Z"),
-    ("us", "", 28, ("caps",), "T"),
-    ("fr", "", 25, (), "Z"),          # AZERTY's Z is a US keyboard's W
-    ("fr", "", 52, (), None),         # and its W is where a US keyboard has Z
-    ("fr", "", 25, ("altgr",), "Z"),
-    ("fr", "", 30, ("shift", "ctrl"), "U"),
-    ("fr", "", 28, ("caps",), "T"),
-    ("de", "", 29, (), "Z"),          # QWERTZ
-    ("de", "", 52, (), None),         # Y
-    ("de", "", 29, ("altgr",), "Z"),
-    ("de", "", 28, ("altgr", "shift"), "T"),
-    ("de", "", 30, ("caps",), "U"),
-    ("us", "dvorak", 61, (), "Z"),    # Dvorak's Z is on the US slash key
-    ("us", "dvorak", 45, ("shift",), "T"),
-    ("us", "dvorak", 41, ("ctrl",), "U"),
-    ("us", "dvorak", 52, (), None),   # ';'
-    ("us", "dvorak", 28, (), None),   # Y
-    ("ru", "", 52, (), "Z"),          # Я: the US letter of the same key
-    ("ru", "", 28, ("shift",), "T"),
-    ("ru", "", 30, ("ctrl",), "U"),
-    ("ru", "", 52, ("alt",), "Z"),
-    ("ru", "", 28, ("caps",), "T"),
-    ("gr", "", 52, (), "Z"),          # Ζ
-    ("gr", "", 30, ("shift",), "U"),
-    ("gr", "", 28, ("altgr",), "T"),
-    ("gr", "", 52, ("caps",), "Z"),
+    ("us", "", K["T"], (), "T"),
+    ("us", "", K["Z"], ("shift",), "Z"),
+    ("us", "", K["U"], ("ctrl",), "U"),
+    ("us", "", K["Z"], ("alt",), "Z"),
+    ("us", "", K["T"], ("caps",), "T"),
+    ("fr", "", K["W"], (), "Z"),          # AZERTY's Z is a US keyboard's W
+    ("fr", "", K["Z"], (), None),         # and its W is where a US keyboard has Z
+    ("fr", "", K["W"], ("altgr",), "Z"),
+    ("fr", "", K["U"], ("shift", "ctrl"), "U"),
+    ("fr", "", K["T"], ("caps",), "T"),
+    ("de", "", K["Y"], (), "Z"),          # QWERTZ
+    ("de", "", K["Z"], (), None),         # Y
+    ("de", "", K["Y"], ("altgr",), "Z"),
+    ("de", "", K["T"], ("altgr", "shift"), "T"),
+    ("de", "", K["U"], ("caps",), "U"),
+    ("us", "dvorak", SLASH, (), "Z"),    # Dvorak's Z is on the US slash key
+    ("us", "dvorak", K["K"], ("shift",), "T"),
+    ("us", "dvorak", K["F"], ("ctrl",), "U"),
+    ("us", "dvorak", K["Z"], (), None),   # ';'
+    ("us", "dvorak", K["T"], (), None),   # Y
+    ("ru", "", K["Z"], (), "Z"),          # Я: the US letter of the same key
+    ("ru", "", K["T"], ("shift",), "T"),
+    ("ru", "", K["U"], ("ctrl",), "U"),
+    ("ru", "", K["Z"], ("alt",), "Z"),
+    ("ru", "", K["T"], ("caps",), "T"),
+    ("gr", "", K["Z"], (), "Z"),          # Ζ
+    ("gr", "", K["U"], ("shift",), "U"),
+    ("gr", "", K["T"], ("altgr",), "T"),
+    ("gr", "", K["Z"], ("caps",), "Z"),
 ]
 # The sanitizer build runs a few rows only, named by layout, variant, keycode and modifiers:
 # the layouts' own letters, a key that means no letter, AltGr.
 SANITIZER_ROWS = [
-    ("us", "", 52, ("shift",)),
-    ("fr", "", 25, ()),
-    ("fr", "", 52, ()),
-    ("de", "", 29, ("altgr",)),
-    ("us", "dvorak", 61, ()),
-    ("us", "dvorak", 52, ()),
-    ("ru", "", 52, ()),
-    ("gr", "", 28, ("altgr",)),
+    ("us", "", K["Z"], ("shift",)),
+    ("fr", "", K["W"], ()),
+    ("fr", "", K["Z"], ()),
+    ("de", "", K["Y"], ("altgr",)),
+    ("us", "dvorak", SLASH, ()),
+    ("us", "dvorak", K["Z"], ()),
+    ("ru", "", K["Z"], ()),
+    ("gr", "", K["T"], ("altgr",)),
 ]
 REDUCED = [row for row in KEYS if row[:4] in SANITIZER_ROWS]
 # A row renamed or dropped from KEYS must not drop out of the sanitizer's run unseen.
 assert len(REDUCED) == len(SANITIZER_ROWS), "SANITIZER_ROWS names a row KEYS does not have"
 ON_WINE = [row for row in KEYS if "altgr" not in row[3]]
-
-SPACE, RETURN = 65, 36
 
 
 class KeyboardTest(unittest.TestCase):
@@ -171,7 +173,7 @@ class KeyboardTest(unittest.TestCase):
 
     def test_a_held_key_repeats_its_press(self):
         # T goes down at the press; each repeat moves it up or down again.
-        xtest.fake_input(self.x.d, X.KeyPress, 28)
+        xtest.fake_input(self.x.d, X.KeyPress, K["T"])
         self.x.d.sync()
         try:
             t_down = press_letter(SOLVED, "T")
@@ -179,14 +181,14 @@ class KeyboardTest(unittest.TestCase):
             self.show(SOLVED, "T to come back up while its key is held")
             self.show(t_down, "T to go down again while its key is held")
         finally:
-            xtest.fake_input(self.x.d, X.KeyRelease, 28)
+            xtest.fake_input(self.x.d, X.KeyRelease, K["T"])
             self.x.d.sync()
 
     def test_alt_letter_then_a_letter_presses_both(self):
         # Alt with Z, then T alone, no mouse in between: a menu mode entered when Alt is let
         # go would swallow the T.
-        key(self.x.d, 52, ("alt",))
-        key(self.x.d, 28)
+        key(self.x.d, K["Z"], ("alt",))
+        key(self.x.d, K["T"])
         both = press_letter(press_letter(SOLVED, "Z"), "T")
         self.show(both, "Z to jump right, then T to go down")
 

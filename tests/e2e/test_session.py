@@ -14,7 +14,9 @@ from Xlib import X
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board import SOLVED, ScreenBoard, key, press, press_letter  # noqa: E402
+sys.path.insert(1, os.path.join(sys.path[0], "..", "support"))  # helpers every suite shares
+from board import SOLVED, ScreenBoard, press, press_letter  # noqa: E402
+from keyboard import DIGIT_1, ESCAPE, LETTER_KEYCODES as K, key  # noqa: E402
 from waiting import wait_for  # noqa: E402
 from xsession import WINE, XSession  # noqa: E402
 import layout  # noqa: E402
@@ -43,8 +45,8 @@ def play_and_close(x, proc, window_timeout=30, exit_timeout=60):
     shuffled = wait_for(lambda: (b := board()) != SOLVED and None not in b and board() == b and b,
                         "a shuffled board", timeout=window_timeout)
     # Physical keys of a US keyboard: A, Shift+B, Z, T, U, 1, Escape; then presses on tiles.
-    for keycode, modifiers in ((38, ()), (56, ("shift",)), (52, ()), (28, ()), (30, ()), (10, ()),
-                               (9, ())):
+    for keycode, modifiers in ((K["A"], ()), (K["B"], ("shift",)), (K["Z"], ()), (K["T"], ()),
+                               (K["U"], ()), (DIGIT_1, ()), (ESCAPE, ())):
         key(x.d, keycode, modifiers)
     expected = shuffled
     for letter in "ABZTU":

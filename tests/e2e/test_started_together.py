@@ -17,6 +17,7 @@ import unittest
 from Xlib import X, display as xdisplay
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(sys.path[0], "..", "support"))  # helpers every suite shares
 from waiting import wait_for  # noqa: E402
 from xsession import WindowManagerEnded, XSession  # noqa: E402
 import test_desktops as desktops  # noqa: E402

@@ -15,7 +15,8 @@ from Xlib import X, Xatom
 from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board import key  # noqa: E402
+sys.path.insert(1, os.path.join(sys.path[0], "..", "support"))  # helpers every suite shares
+from keyboard import LETTER_KEYCODES as K, RETURN, SPACE, key  # noqa: E402
 from ppm import read_ppm  # noqa: E402
 from waiting import STILL, holds_for, wait_for, wait_until_still  # noqa: E402
 from solver import press, solve  # noqa: E402
@@ -241,9 +242,9 @@ class WindowTest(ProgramTest):
         self.fence(both, "the click beside the tiles")
 
     def test_space_and_return_start_a_game(self):
-        # Physical keys: Space is keycode 65, Return 36. "start" holds the focus.
+        # Physical keys: Space and Return. "start" holds the focus.
         self.wait_for_keyboard()
-        for keycode in (65, 36):
+        for keycode in (SPACE, RETURN):
             with self.subTest(keycode=keycode):
                 before = self.board()
                 key(self.x.d, keycode)
@@ -251,36 +252,31 @@ class WindowTest(ProgramTest):
                          and sorted(b) == list(range(28)), "a shuffled board")
 
     def test_typing_letters_moves_their_tiles(self):
-        # Physical keys on a US keyboard: T is keycode 28, A 38, Z 52.
+        # Physical keys of a US keyboard.
         self.wait_for_keyboard()
         d = self.x.d
         solved = list(range(28))
-        key(d, 28)
+        key(d, K["T"])
         wait_for(lambda: self.board() == press(solved, 19), "T and U to go down")
         # Shift makes no difference; keys for letters that cannot move do nothing: A's key,
         # then T's, leave the board as T's alone would.
-        key(d, 38, ("shift",))
-        key(d, 28, ("shift",))
+        key(d, K["A"], ("shift",))
+        key(d, K["T"], ("shift",))
         wait_for(lambda: self.board() == solved, "T and U to come back up with Shift held")
         # Caps Lock on: the letter keys still press their tiles.
-        key(d, 52, ("caps",))
+        key(d, K["Z"], ("caps",))
         wait_for(lambda: self.board() == press(solved, 25), "Z to jump right with Caps Lock on")
 
     def test_letter_keys_are_physical_keys_on_a_russian_layout(self):
-        # Keycode 52 is Z on a US keyboard and Я on a Russian one; 50 is the left Shift.
+        # The key Z on a US keyboard is Я on a Russian one.
         self.addCleanup(subprocess.run, ["setxkbmap", "-layout", "us"], env=self.x.env,
                         check=True)
         subprocess.run(["setxkbmap", "-layout", "ru"], env=self.x.env, check=True)
         self.wait_for_keyboard()
         d = self.x.d
-        xtest.fake_input(d, X.KeyPress, 52)
-        xtest.fake_input(d, X.KeyRelease, 52)
-        d.sync()
+        key(d, K["Z"])
         wait_for(lambda: self.tile_value(27) == 25, "Z to jump right")
-        for event, code in ((X.KeyPress, 50), (X.KeyPress, 52), (X.KeyRelease, 52),
-                            (X.KeyRelease, 50)):
-            xtest.fake_input(d, event, code)
-        d.sync()
+        key(d, K["Z"], ("shift",))
         wait_for(lambda: self.tile_value(25) == 25, "Z to jump back with Shift")
 
     def test_start_shuffles_and_the_clock_counts_the_seconds_since(self):
@@ -335,7 +331,7 @@ class WindowTest(ProgramTest):
         self.assertTrue(all(p == BG for row in message() for p in row))
         self.quick_press(presses[-1])
         wait_for(lambda: self.board() == list(range(28)), "the board in order")
-        self.assertTrue(bells.wait_for(1, timeout=5), "no bell rang")
+        wait_for(lambda: bells.poll() >= 1, "the bell", timeout=5)
         wait_for(lambda: sum(p == RED for row in message() for p in row) > 50,
                       "\"Congratulations!\" in red")
         # The clock has stopped: it reads the same for two ticks and more, and no second bell

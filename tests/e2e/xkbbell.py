@@ -3,7 +3,6 @@
 python-xlib has no XKB module, so the two requests needed are spelled out here: UseExtension,
 then SelectEvents for BellNotify on the core keyboard.
 """
-import time
 
 from Xlib.display import Display
 from Xlib.protocol import rq
@@ -58,15 +57,6 @@ class BellCounter:
             if event.type & 0x7F == self.event_code and event.detail == _BELL_NOTIFY:
                 self.count += 1
         return self.count
-
-    def wait_for(self, count, timeout):
-        """True once `count` bells have rung, False when `timeout` seconds pass first."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.poll() >= count:
-                return True
-            time.sleep(0.02)
-        return self.poll() >= count
 
     def close(self):
         self.d.close()

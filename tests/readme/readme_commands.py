@@ -25,7 +25,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 
 SECTIONS = {"play": "Play", "web": "Play in a browser", "windows": "Windows", "test": "Test"}
 TITLE = " Lemvaro 1.2"

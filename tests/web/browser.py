@@ -21,7 +21,6 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import urllib.request
 
@@ -34,7 +33,7 @@ from selenium.webdriver.common.keys import Keys
 HERE = os.path.dirname(os.path.abspath(__file__))
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))  # helpers every suite shares
 from waiting import wait_for  # noqa: E402
 
 import trio
@@ -78,15 +77,15 @@ class Server:
             [sys.executable, os.path.join(HERE, "serve.py"), str(self.port), self.folder]
             + ([self.rules] if self.rules else []),
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while True:  # the server is up when it answers
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-                return
-            except OSError:
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.05)
+        wait_for(self.up, "the test's web server to answer")
+
+    def up(self):
+        """Whether the server takes a connection."""
+        try:
+            socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+            return True
+        except OSError:
+            return False
 
     def stop(self):
         if self.process:
@@ -441,11 +440,10 @@ class WebKit(Browser):
         self.xvfb = subprocess.Popen(
             ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-dpi", "96",
              "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while not os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            if time.monotonic() > deadline or self.xvfb.poll() is not None:
-                raise RuntimeError("Xvfb did not start")
-            time.sleep(0.02)
+        wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}") or
+                 self.xvfb.poll() is not None, "Xvfb to start")
+        if self.xvfb.poll() is not None:
+            raise RuntimeError("Xvfb did not start")
         return number
 
     def get(self, url):
@@ -526,24 +524,27 @@ class WebKit(Browser):
         opened and the page reloaded."""
         self.driver.execute_script("window.__old = true; setTimeout(() => location.reload())")
         dialog = None
-        deadline = time.monotonic() + 10
-        while True:
+
+        def settled():
+            """"stayed" once a dialog was answered with no, "reloaded" once the new page
+            is in."""
+            nonlocal dialog
             try:
                 alert = self.driver.switch_to.alert
                 dialog = "beforeunload"
                 alert.accept() if accept else alert.dismiss()
                 if not accept:
-                    return dialog
+                    return "stayed"
             except NoAlertPresentException:
                 pass
             try:
                 if self.js("return !window.__old && document.readyState === 'complete'"):
-                    break
+                    return "reloaded"
             except WebDriverException:
                 pass  # a dialog that opened meanwhile
-            if time.monotonic() > deadline:
-                raise AssertionError("the page did not reload")
-            time.sleep(0.02)
+            return None
+        if wait_for(settled, "the page to reload") == "stayed":
+            return dialog
         self._run_init_scripts()
         return dialog
 

@@ -3,9 +3,10 @@ Orca hands the letter keys to the page (its focus mode), not to its own browse m
 board as a table of rows, and says the win.
 
 Chromium runs in a window (not headless) on the test's X display and accessibility bus, with
-its page's accessibility tree forced on; Orca's session and speech capture are the Qt window's
-(tests/e2e/test_orca.py). Keys are real, by keycode through XTest; the board is read from the
-tiles' names, as the screen reader has them. Run by CTest under dbus-run-session, with
+its page's accessibility tree forced on; Orca's session, speech capture and pace of play are the Qt
+window's (tests/support/orca.py). Keys are real, by keycode through XTest; the board is read from the
+tiles' names, as the screen reader has them, which the program's own names for the pictures
+(the layout's TILE_NAMES) turn back into pictures. Run by CTest under dbus-run-session, with
 LEMVARO_SITE and LEMVARO_LAYOUT as for test_page.
 """
 import os
@@ -14,26 +15,23 @@ import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))  # helpers every suite shares
 from Xlib import X  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
-from board import key  # noqa: E402
+from board import wait_for_shuffle  # noqa: E402
 from browser import Chromium  # noqa: E402
-from solver import press, solve  # noqa: E402
-from test_orca import LETTER_KEYCODES, SPACE, OrcaSession  # noqa: E402
-from test_page import tile_name  # noqa: E402
+from keyboard import DOWN, INSERT, LETTER_KEYCODES, SPACE, key  # noqa: E402
+from orca import OrcaSession  # noqa: E402
 from waiting import STILL, wait_for, wait_until_still  # noqa: E402
 import layout  # noqa: E402
 
 SITE = os.environ.get("LEMVARO_SITE", "")
-SOLVED = list(range(28))
-# Orca's modifier key (its desktop layout), and the arrow key down.
-INSERT, DOWN = 118, 116
-# The board as the tiles' names give it: the picture each cell shows.
-BOARD = """return [...document.querySelectorAll('.tile')].map((t) => {
-    const name = t.getAttribute('aria-label') || '';
-    return name.length === 1 ? name.charCodeAt(0) - 65 :
-        name === 'slab, left half' ? 26 : name === 'slab, right half' ? 27 : null;
+# The board as the tiles' names give it: the picture each cell shows (null for a name that is
+# no picture's), from the pictures' names (arguments[0]).
+BOARD = """const names = arguments[0];
+return [...document.querySelectorAll('.tile')].map((t) => {
+    const picture = names.indexOf(t.getAttribute('aria-label'));
+    return picture < 0 ? null : picture;
 });"""
 
 
@@ -74,8 +72,10 @@ class OrcaPageTest(OrcaSession, unittest.TestCase):
                          f"it said {self.log.spoken()!r}", 30)
         renames = self.log.renames()
         self.say_and_wait(SPACE, "space ")
-        board = wait_for(lambda: (lambda b: b if None not in b and b != SOLVED else None)(
-            js(BOARD)), "a shuffled board")
+
+        def read():
+            return js(BOARD, layout.TILE_NAMES)
+        board = wait_for_shuffle(read)
         # Orca reads a name it has not heard changed as it was: the tiles' new names are in
         # its hands once it has taken up the changes and nothing more comes (under load it may
         # fold changes into fewer than one per renamed tile, so their count alone cannot say).
@@ -89,7 +89,7 @@ class OrcaPageTest(OrcaSession, unittest.TestCase):
         self.orca_key(LETTER_KEYCODES["A"])
         wait_for(lambda: self.said("Browse mode", since), "Orca's browse mode")
         key(x.d, LETTER_KEYCODES["T"])
-        heard = [re.escape(f"{tile_name(v)} push button clickable.") for v in board]
+        heard = [re.escape(f"{layout.TILE_NAMES[v]} push button clickable.") for v in board]
         wait_for(lambda: self.in_order(["table with 4 rows 7 columns", r"row 1\.", heard[0]],
                                        since),
                  lambda: f"Orca to say the table and its first cell; it said "
@@ -99,18 +99,8 @@ class OrcaPageTest(OrcaSession, unittest.TestCase):
         since = len(self.log.spoken())
         self.orca_key(LETTER_KEYCODES["A"])
         wait_for(lambda: self.said("Focus mode", since), "Orca's focus mode")
-        presses = solve(board)
         # Each key heard before the next, as on the Qt window.
-        for cell in presses[:-1]:
-            letter = chr(65 + board[cell])
-            self.say_and_wait(LETTER_KEYCODES[letter], f"{letter.lower()} ")
-            board = press(board, cell)
-            wait_for(lambda: js(BOARD) == board, f"{letter} to move its tile")
-        wait_for(self.log.idle, "Orca to take up every event of the game so far")
-        self.assertFalse(self.said(".*Congratulations.*"), "the win said before it happened")
-        since = len(self.log.spoken())
-        key(x.d, LETTER_KEYCODES[chr(65 + board[presses[-1]])])
-        wait_for(lambda: js(BOARD) == SOLVED, "the solved board")
+        since = self.play_to_the_win(tuple(board), read)
         wait_for(lambda: self.said(re.escape(layout.MESSAGE), since), "Orca to say the win", 20)
 
 

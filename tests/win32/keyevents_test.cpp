@@ -1,5 +1,6 @@
 // What a key-down on Windows means to the game: virtual key, scan code, extended and repeat
 // bits and the layout, read as Windows reports them, then decided by the middle.
+#include "keyboards.h"
 #include "keyevents.h"
 
 #include <windows.h>
@@ -74,11 +75,19 @@ class TableLayout final : public KeyboardLayout {
     std::map<unsigned, Key> m_keys;
 };
 
-const TableLayout kUs(U"abcdefghijklmnopqrstuvwxyz", true);
-const TableLayout kFrench(U"qbcdefghijkl,noparstuvzxyw", true);
-const TableLayout kDvorak(U"axje.uidchtnmbrl'poygk,qf;", true,
-                          {{0x35, {'Z', U'z'}}}); // Z where a US keyboard has the slash
-const TableLayout kRussian(U"фисвуапршолдьтщзйкыегмцчня", false);
+// A layout of the tests' keyboards (tests/support/keyboards.h), with keys off the US letters.
+TableLayout
+tableLayoutOf(conformance::Keyboard keyboard,
+              std::initializer_list<std::pair<const unsigned, TableLayout::Key>> others = {}) {
+    const conformance::KeyboardTable &table = conformance::keyboardOf(keyboard);
+    return TableLayout(table.onUsLetters, table.latin, others);
+}
+
+const TableLayout kUs = tableLayoutOf(conformance::Keyboard::Us);
+const TableLayout kFrench = tableLayoutOf(conformance::Keyboard::Fr);
+const TableLayout kDvorak = tableLayoutOf(
+    conformance::Keyboard::Dvorak, {{0x35, {'Z', U'z'}}}); // Z where a US keyboard has the slash
+const TableLayout kRussian = tableLayoutOf(conformance::Keyboard::Ru);
 
 // The lParam of a key-down: scan code in bits 16..23, the extended bit 24, bit 29 for Alt
 // (WM_SYSKEYDOWN), bit 30 when the key was already down.

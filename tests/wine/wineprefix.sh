@@ -5,7 +5,7 @@
 set -eu
 WINEPREFIX=$2
 WINEDEBUG=-all
-# The prefix's locale is the tests' (tests/e2e/xsession.py), not the machine user's.
+# The prefix's locale is the tests' (tests/support/xsession.py), not the machine user's.
 LANG=C.UTF-8
 unset LANGUAGE LC_ALL LC_CTYPE LC_MESSAGES LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY
 # No Mono or Gecko installers, no desktop entries written.
@@ -19,7 +19,7 @@ make)
     # The caption's height, which Windows' frame metrics follow (its caption 18 pixels and
     # a border line, the dialog frame 3 pixels round), written down rather than left to
     # Wine's default: its frame then stands 19 pixels more above the client area than below,
-    # as the tests' openbox frame does (20 above, 1 below; tests/e2e/openbox-rc.xml), so a
+    # as the tests' openbox frame does (20 above, 1 below; tests/support/openbox-rc.xml), so a
     # window centred by the one frame is centred by the other.
     DISPLAY= wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionHeight \
         /t REG_SZ /d -270 /f >/dev/null

@@ -1,8 +1,10 @@
 // Writes the window's layout as JSON to the file named by its argument, so that the
-// end-to-end tests, written in Python, read the same numbers as the program.
+// end-to-end and page tests, written in Python, read the same numbers and names as the
+// program (tests/support/layout.py reads it).
 #include "accessibility.h"
 #include "board.h"
 #include "layout.h"
+#include "middle.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -69,6 +71,13 @@ int main(int argc, char **argv) {
         if (&part != lemvaro::access::kReadingOrder)
             std::fputs(", ", out);
         quoted(out, part.control);
+    }
+    // The name a screen reader hears for each picture a tile shows, by picture.
+    std::fputs("],\n  \"tileNames\": [", out);
+    for (int picture = 0; picture < lemvaro::kCellCount; ++picture) {
+        if (picture)
+            std::fputs(", ", out);
+        quoted(out, lemvaro::Middle::tileName(picture).c_str());
     }
     std::fprintf(out, "],\n  \"boardRows\": %d", lemvaro::kRows);
     std::fprintf(out, ",\n  \"tickMilliseconds\": %d\n}\n", kTickMilliseconds);

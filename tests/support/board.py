@@ -1,5 +1,5 @@
-"""The board as the tests see it: the screen read back as a board,
-and real key presses by physical keycode through XTest.
+"""The board as the tests see it: the game's move rule on a board of values, and the screen
+read back as a board (keys pressed through XTest are keyboard.py's).
 
 Values are cell values: 0..25 the letters A..Z, 26 and 27 the slab's left and right halves.
 """
@@ -8,11 +8,11 @@ import subprocess
 import tempfile
 
 from Xlib import X
-from Xlib.ext import xtest
 
 import solver
 from ppm import read_ppm
 from layout import TILES
+from waiting import wait_for
 from xsession import launch_env, launched
 
 SOLVED = tuple(range(28))
@@ -26,6 +26,14 @@ def press(cells, x):
 def press_letter(cells, letter):
     """The board after the key of `letter` ('A'..'Z')."""
     return press(cells, cells.index(ord(letter) - 65))
+
+
+def wait_for_shuffle(read, timeout=10.0):
+    """The first board read() gives that is whole (every tile shows a picture) and not the
+    solved one: a game's shuffled board, once it is on the screen."""
+    def shuffled(board):
+        return board if None not in board and tuple(board) != SOLVED else None
+    return wait_for(lambda: shuffled(read()), "a shuffled board", timeout)
 
 
 class ScreenBoard:
@@ -70,30 +78,3 @@ class ScreenBoard:
                 tile[i] = 0
             board.append(self.value_of.get(bytes(tile)))
         return tuple(board)
-
-
-# The keycodes of modifier keys on a PC keyboard, as X numbers them.
-MODIFIER_KEYCODES = {"shift": 50, "ctrl": 37, "alt": 64, "altgr": 108}
-CAPS_LOCK = 66
-
-
-def key(d, keycode, modifiers=()):
-    """Press and release one physical key through XTest, with modifiers held (or Caps Lock
-    on: "caps")."""
-    held = [MODIFIER_KEYCODES[m] for m in modifiers if m != "caps"]
-    caps = "caps" in modifiers
-    if caps:
-        _tap(d, CAPS_LOCK)
-    for code in held:
-        xtest.fake_input(d, X.KeyPress, code)
-    _tap(d, keycode)
-    for code in reversed(held):
-        xtest.fake_input(d, X.KeyRelease, code)
-    if caps:
-        _tap(d, CAPS_LOCK)
-    d.sync()
-
-
-def _tap(d, keycode):
-    xtest.fake_input(d, X.KeyPress, keycode)
-    xtest.fake_input(d, X.KeyRelease, keycode)

@@ -1,5 +1,6 @@
-"""The window's layout as the build wrote it from ui/layout.h: LEMVARO_LAYOUT names the file
-(CTest sets it; by hand, build/<preset>/tests/e2e/layout.json).
+"""The window's layout and names as the build wrote them from the program's own (layout_dump.cpp
+beside this file): LEMVARO_LAYOUT names the file (CTest sets it; by hand,
+build/<preset>/tests/e2e/layout.json, or tests/web/layout.json in the web build).
 
 Places are client-area pixels at a scale of 1, as (left, top, width, height).
 """
@@ -27,6 +28,9 @@ MESSAGE = _layout["messageText"]  # "Congratulations!"
 # controls by name.
 READING_ORDER = _layout["readingOrder"]
 BOARD_ROWS = _layout["boardRows"]
+# The name a screen reader hears for each picture a tile shows, by picture: "A".."Z", then the
+# slab's halves.
+TILE_NAMES = _layout["tileNames"]
 TICK_MS = _layout["tickMilliseconds"]  # the clock's period
 TICK = TICK_MS / 1000  # the same, in seconds
 
