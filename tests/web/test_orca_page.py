@@ -6,7 +6,7 @@ Chromium runs in a window (not headless) on the test's X display and accessibili
 its page's accessibility tree forced on; Orca's session and speech capture are the Qt window's
 (tests/e2e/test_orca.py). Keys are real, by keycode through XTest; the board is read from the
 tiles' names, as the screen reader has them. Run by CTest under dbus-run-session, with
-LEMVARO_SITE and LEMVARO_LAYOUT as for test_page.
+LEMVARO_SITE and LEMVARO_LAYOUT as for the page's tests (page_fixture.py).
 """
 import os
 import re
@@ -21,7 +21,7 @@ from board import key  # noqa: E402
 from browser import Chromium  # noqa: E402
 from solver import press, solve  # noqa: E402
 from test_orca import LETTER_KEYCODES, SPACE, OrcaSession  # noqa: E402
-from test_page import tile_name  # noqa: E402
+from page_fixture import tile_name  # noqa: E402
 from waiting import STILL, wait_for, wait_until_still  # noqa: E402
 import layout  # noqa: E402
 
