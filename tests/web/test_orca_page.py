@@ -7,7 +7,7 @@ its page's accessibility tree forced on; Orca's session, speech capture and pace
 window's (tests/support/orca.py). Keys are real, by keycode through XTest; the board is read from the
 tiles' names, as the screen reader has them, which the program's own names for the pictures
 (the layout's TILE_NAMES) turn back into pictures. Run by CTest under dbus-run-session, with
-LEMVARO_SITE and LEMVARO_LAYOUT as for test_page.
+LEMVARO_SITE and LEMVARO_LAYOUT as for the page's tests (page_fixture.py).
 """
 import os
 import re

@@ -10,12 +10,13 @@
 // 1. The first board: the page opens on a picture of the board drawn at build time, and the
 //    focus goes to start once the page's load has settled. A press on start from now on is
 //    kept, for the game to start as soon as it is ready.
-// 2. The WebAssembly: lemvaro.wasm is fetched (the copy of the page's own build, named by its
-//    digest) and compiled as it arrives; and the core's loader, lemvaro.js (likewise named),
-//    which defines createCore.
-// 3. The game, once the first board is on screen and both have arrived: the core made from
-//    the compiled module, the panel placed for the viewport, the game opened and its board
-//    drawn over the picture, which then goes; the page's events handed to the core from then.
+// 2. The WebAssembly, at once, beside the first board: lemvaro.wasm fetched (the copy of the
+//    page's own build, named by its digest) and compiled as it arrives, off the page's main
+//    thread; and the core's loader, lemvaro.js (likewise named), which defines createCore. The
+//    core is made from the compiled module as soon as both are there.
+// 3. The game, once the first board is on screen (drawing the game holds up no first
+//    frame): the panel placed for the viewport, the game opened and its board drawn over the
+//    picture, which then goes; the page's events handed to the core from then.
 // 4. The failure path, one place (failed): a file that does not arrive (missing, refused,
 //    altered, or no network), or a game that fails as it starts, is said on the page in plain
 //    words, with a button to try again, instead of a board that never answers.
@@ -80,9 +81,9 @@
             addEventListener('load', () => setTimeout(settle), { once: true });
     }
 
-    // Resolves once the first board's picture is on screen, so that neither compiling the game
-    // nor drawing its pictures holds up that first frame. Where the browser cannot tell when a
-    // picture was painted, the next frame has to do.
+    // Resolves once the first board's picture is on screen, so that drawing the game's pictures
+    // does not hold up that first frame. Where the browser cannot tell when a picture was
+    // painted, the next frame has to do.
     function firstBoardShown() {
         return new Promise((resolve) => {
             const picture = byId('firstBoard');
@@ -354,14 +355,18 @@
         document.fonts.addEventListener('loadingdone', () => core._fontsChanged());
     }
 
-    // The game made from the compiled module, its board drawn, and the page's events its.
-    async function openGame(page, createCore, compiled) {
+    // The core made from the compiled module with the loader's imports.
+    async function makeCore(page, createCore, compiled) {
         const instantiateWasm = (imports, receive) => {
             WebAssembly.instantiate(compiled, imports).then(
                 receive, () => failed(page, new FileFailed('lemvaro.wasm')));
             return {};
         };
         page.core = await createCore({ view: viewOf(page), instantiateWasm });
+    }
+
+    // The game opened, its board drawn, and the page's events its.
+    function openGame(page) {
         // The first placing and the fonts' fit.
         page.resize = () => resize(page);
         resize(page);
@@ -404,10 +409,12 @@
     // The focus on start as soon as the load allows, given here rather than by autofocus,
     // which would scroll a small viewport away from the panel's top left corner.
     focus(page, page.start);
-    const shown = firstBoardShown();
-    const compiled = shown.then(() => compileGame(page));
+    const compiled = compileGame(page);
     const core = loadCore(page);
-    Promise.all([core, compiled, shown])
-        .then(([createCore, module]) => openGame(page, createCore, module))
+    const shown = firstBoardShown();
+    const made = Promise.all([core, compiled])
+        .then(([createCore, module]) => makeCore(page, createCore, module));
+    Promise.all([made, shown])
+        .then(() => openGame(page))
         .then(() => afterTheBoard(page), (error) => failed(page, error));
 }
