@@ -14,9 +14,9 @@
 //    page's own build, named by its digest) and compiled as it arrives, off the page's main
 //    thread; and the core's loader, lemvaro.js (likewise named), which defines createCore. The
 //    core is made from the compiled module as soon as both are there.
-// 3. The game, once the first board is on screen (drawing the game holds up no first
-//    frame): the panel placed for the viewport, the game opened and its board drawn over the
-//    picture, which then goes; the page's events handed to the core from then.
+// 3. The game, once the frame with the first board is drawn (drawing the game holds up no
+//    first frame): the panel placed for the viewport, the game opened and its board drawn
+//    over the picture, which then goes; the page's events handed to the core from then.
 // 4. The failure path, one place (failed): a file that does not arrive (missing, refused,
 //    altered, or no network), or a game that fails as it starts, is said on the page in plain
 //    words, with a button to try again, instead of a board that never answers.
@@ -81,24 +81,14 @@
             addEventListener('load', () => setTimeout(settle), { once: true });
     }
 
-    // Resolves once the first board's picture is on screen, so that drawing the game's pictures
-    // does not hold up that first frame. Where the browser cannot tell when a picture was
-    // painted, the next frame has to do.
+    // Resolves once the frame with the first board's picture is drawn, so that drawing the
+    // game's pictures does not hold up that first frame: the game draws in a frame after it.
+    // (Waiting for the picture to be reported painted, where a browser reports it, held the
+    // game up well after the frame had been shown.) A page that draws no frame (not shown)
+    // holds nothing up for long.
     function firstBoardShown() {
         return new Promise((resolve) => {
-            const picture = byId('firstBoard');
-            if (!picture || !PerformanceObserver.supportedEntryTypes?.includes('element')) {
-                requestAnimationFrame(() => setTimeout(resolve));
-                return;
-            }
-            const observer = new PerformanceObserver((list) => {
-                if (list.getEntries().some((entry) => entry.element === picture)) {
-                    observer.disconnect();
-                    resolve();
-                }
-            });
-            observer.observe({ type: 'element', buffered: true });
-            // A picture that never shows (a broken file) holds nothing up for long.
+            requestAnimationFrame(() => setTimeout(resolve));
             setTimeout(resolve, 500);
         });
     }
