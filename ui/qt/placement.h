@@ -4,9 +4,13 @@
 #include "windowplace.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -47,17 +51,24 @@ class Placement : public QObject {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    QScreen *screen() const; // the monitor the window belongs on
     std::optional<place::Margins> knownFrame() const;
     void centre();         // by the frame known so far
     void centreForFrame(); // again, where the frame known differs from the one placed for
+    void seeInPlace(const place::Margins &frame); // and sends it there until seen there once
     void frameChanged();
     void releaseShow();
 
     QWidget *m_window;
+    QPointer<QScreen> m_screen;             // chosen as the window was made
     QSize m_size;                           // the fixed client size
     X11Window *m_x11 = nullptr;             // the X window and its window manager; none off X11
     std::function<void()> m_heldShow;       // the first show, waiting for the frame
     std::optional<place::Margins> m_placed; // the frame the window was last centred for
+    bool m_seenInPlace = false;             // once framed where it belongs
+    int m_movesAgainLeft;                   // moves sent again while it is not, in this frame
+    std::chrono::milliseconds m_movePause;  // before the next move sent again is looked at
+    QTimer m_moveLook;                      // looks at a move sent again
 };
 
 } // namespace lemvaro

@@ -172,6 +172,23 @@ std::optional<place::Margins> X11Window::measuredFrame() const {
     return margins;
 }
 
+std::optional<place::Point> X11Window::rootPosition() const {
+    xcb_connection_t *c = connection();
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
+        return std::nullopt;
+    const auto askAttributes = xcb_get_window_attributes(c, m_window);
+    const auto askAt = xcb_translate_coordinates(c, m_window, screen->root, 0, 0);
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, askAttributes, nullptr));
+    const Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, askAt, nullptr));
+    // Unmapped, it is on its way somewhere: a window manager taking it in or letting it go.
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !at)
+        return std::nullopt;
+    return place::Point{at->dst_x, at->dst_y};
+}
+
 void X11Window::seeMapped() {
     if (m_seenMapped || (m_mapCheck && m_mapCheck->isActive()))
         return;
@@ -220,6 +237,15 @@ void X11Window::checkMapped() {
     m_mapCheck->start(m_mapPause);
 }
 
+void X11Window::moveTo(place::Point at) {
+    // The toolkit gives its windows static gravity: the place asked is the client area's.
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(at.x),
+                                    static_cast<std::uint32_t>(at.y)};
+    xcb_connection_t *c = connection();
+    xcb_configure_window(c, m_window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+}
+
 void X11Window::resize(QSize size) {
     const std::uint32_t values[] = {static_cast<std::uint32_t>(size.width()),
                                     static_cast<std::uint32_t>(size.height())};
@@ -244,14 +270,19 @@ bool X11Window::nativeEventFilter(const QByteArray &eventType, void *message, qi
         if (static_cast<const xcb_map_notify_event_t *>(message)->window == m_window)
             mappedOrFramed();
         break;
-    case XCB_REPARENT_NOTIFY:
-        // Into a frame, or from a placeholder into the real one.
-        if (static_cast<const xcb_reparent_notify_event_t *>(message)->window != m_window)
+    case XCB_REPARENT_NOTIFY: {
+        // Into a frame, or from a placeholder into the real one, or out to the root.
+        const auto *reparent = static_cast<const xcb_reparent_notify_event_t *>(message);
+        if (reparent->window != m_window)
             break;
         mappedOrFramed();
+        if (const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection())).data;
+            screen && reparent->parent != screen->root)
+            emit framedAnew();
         if (!m_frameTold)
             emit frameChanged();
         break;
+    }
     case XCB_CONFIGURE_NOTIFY: {
         const auto *configure = static_cast<const xcb_configure_notify_event_t *>(message);
         if (configure->window != m_window)

@@ -40,6 +40,12 @@ class X11Window : public QObject, public QAbstractNativeEventFilter {
     // the window manager has answered or framed the window (or a tiling manager's
     // placeholder, smaller than the window).
     std::optional<place::Margins> frame() const;
+    // Where the client area's top left corner stands on the screen, in device pixels, as the X
+    // server has it now (the toolkit learns it later); none while it is not on the screen.
+    std::optional<place::Point> rootPosition() const;
+    // Asks the X window itself to put its client area's corner at `at` on the screen (device
+    // pixels), past the toolkit, which would not ask for a place it believes the window has.
+    void moveTo(place::Point at);
     // Asks the X window itself for `size` device pixels, past the toolkit.
     void resize(QSize size);
     // The toolkit has been asked to map the window: sees that it is mapped (or framed) in the
@@ -50,6 +56,9 @@ class X11Window : public QObject, public QAbstractNativeEventFilter {
     // The window manager has told or changed the frame, or may have (it framed the window or
     // moved it, where it tells nothing).
     void frameChanged();
+    // A window manager has taken the window into a frame (again: KWin, starting, lets go of
+    // the windows it has just framed and frames them anew).
+    void framedAnew();
     // The X window has this size in device pixels (a ConfigureNotify).
     void configured(QSize size);
 
