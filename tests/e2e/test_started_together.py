@@ -10,6 +10,7 @@ cannot pass by luck. LEMVARO_BIN names the program.
 import itertools
 import os
 import signal
+import subprocess
 import sys
 import time
 import unittest
@@ -78,6 +79,23 @@ class StartedTogetherTest(desktops.DesktopCase):
     def test_kwin_x11(self):
         self.check("kwin_x11")
 
+    @staticmethod
+    def stop_idle(x, wm):
+        """Stops `wm` (SIGSTOP) at a moment it does not hold the X server: stopped inside a
+        grab, it would leave every other client waiting, the program included."""
+        for _ in range(10):
+            wm.send_signal(signal.SIGSTOP)
+            try:
+                subprocess.run(["xdotool", "getmouselocation"], env=x.env, check=True,
+                               stdout=subprocess.DEVNULL, timeout=5)
+                return
+            except subprocess.TimeoutExpired:
+                wm.send_signal(signal.SIGCONT)  # let it finish what it holds the server for
+                wait_for(lambda: subprocess.run(["xdotool", "getmouselocation"], env=x.env,
+                                                stdout=subprocess.DEVNULL).returncode == 0,
+                         "the X server to answer again", 30)
+        raise AssertionError(f"{x.wm} held the X server every time it was stopped")
+
     def test_manager_replaced_while_the_first_show_waits(self):
         """The window manager that was asked about the frame is stopped before it answers and
         replaced by another: the first show waits for an answer that never comes."""
@@ -90,7 +108,7 @@ class StartedTogetherTest(desktops.DesktopCase):
         request = watch.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
         watch.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
         watch.sync()
-        old.send_signal(signal.SIGSTOP)
+        self.stop_idle(x, old)
         proc = x.start_program([BIN])
 
         def asked():

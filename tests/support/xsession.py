@@ -525,6 +525,11 @@ class XSession:
     def close(self):
         if WINE:
             self._stop_wineserver()
+        if getattr(self, "d", None) is not None:
+            try:
+                self.d.close()
+            except Exception:  # noqa: BLE001 - the server may be gone already
+                pass
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.send_signal(signal.SIGTERM)
@@ -534,6 +539,8 @@ class XSession:
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
+            if proc.stdout is not None:
+                proc.stdout.close()
         for tidy in self.after_close:
             tidy()
         shutil.rmtree(self.tmp, ignore_errors=True)
