@@ -5,6 +5,7 @@
 
 #include "board.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace lemvaro::layout {
@@ -54,9 +55,18 @@ struct Control {
     bool visible;  // as the window opens
 };
 
+// Where each control stands in kControls: the front ends hold their controls by this index.
+enum ControlIndex : std::size_t {
+    kStartIndex,
+    kClockIndex,
+    kMessageIndex,
+    kCreditIndex,
+    kControlCount
+};
+
 // In the order the window's definition creates them. The clock is fitted to "59:59": 5 and 9
 // are among the widest figures of a face whose figures differ in width.
-inline constexpr Control kControls[] = {
+inline constexpr Control kControls[kControlCount] = {
     {"start",
      Control::Kind::Button,
      {112, 232, 97, 33},
@@ -98,10 +108,10 @@ inline constexpr Control kControls[] = {
      false,
      true},
 };
-inline constexpr const Control &kStartButton = kControls[0]; // "start"
-inline constexpr const Control &kClock = kControls[1];       // "mm:ss"
-inline constexpr const Control &kMessage = kControls[2];     // "Congratulations!"
-inline constexpr const Control &kCredit = kControls[3];      // the credit line
+inline constexpr const Control &kStartButton = kControls[kStartIndex]; // "start"
+inline constexpr const Control &kClock = kControls[kClockIndex];       // "mm:ss"
+inline constexpr const Control &kMessage = kControls[kMessageIndex];   // "Congratulations!"
+inline constexpr const Control &kCredit = kControls[kCreditIndex];     // the credit line
 
 inline constexpr Rect kStartPlace = kStartButton.place;
 inline constexpr Rect kClockPlace = kClock.place;

@@ -50,8 +50,7 @@ TEST(KeysTest, EachLayoutPressesItsOwnLettersOrTheUsOnes) {
                 key.usLetter = usLetterOfScanCode(kUsLetterScanCodes[i]);
                 key.layout = layout;
                 const Decision d = decide(key);
-                got +=
-                    d.action == Decision::Action::PressLetter ? static_cast<char>(d.letter) : '.';
+                got += d.action == Decision::Action::PressLetter ? d.letter : '.';
             }
             EXPECT_EQ(got, layout == Layout::Unknown ? c.unknown : c.known) << name;
         }

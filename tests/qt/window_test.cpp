@@ -495,5 +495,18 @@ TEST_F(WindowTest, TheClockAndTheCompletionMessageAreReadable) {
     EXPECT_EQ(messageAccessible->text(QAccessible::Name), QStringLiteral("Congratulations!"));
 }
 
+TEST_F(WindowTest, TheMessageIsANotificationToAReaderListeningAsTheWindowOpens) {
+    // A screen reader already running asks for each label as it gets its text, and the toolkit
+    // keeps the first answer: the window knows its message by then.
+    struct Listening {
+        Listening() { QAccessible::setActive(true); }
+        ~Listening() { QAccessible::setActive(false); }
+    } listening;
+    open();
+    QAccessibleInterface *messageAccessible = QAccessible::queryAccessibleInterface(message);
+    ASSERT_NE(messageAccessible, nullptr);
+    EXPECT_EQ(messageAccessible->role(), QAccessible::Notification);
+}
+
 } // namespace
 } // namespace lemvaro::test

@@ -70,7 +70,8 @@ int main(int argc, char **argv) {
     for (const lemvaro::access::Part &part : lemvaro::access::kReadingOrder) {
         if (&part != lemvaro::access::kReadingOrder)
             std::fputs(", ", out);
-        quoted(out, part.control);
+        quoted(out, part.role == lemvaro::access::Role::Board ? lemvaro::access::kBoardName
+                                                              : kControls[part.control].name);
     }
     // The name a screen reader hears for each picture a tile shows, by picture.
     std::fputs("],\n  \"tileNames\": [", out);

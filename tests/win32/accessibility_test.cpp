@@ -58,10 +58,8 @@ TEST(Accessibility, ControlsInReadingOrderAndTheWinAnAlert) {
     for (int v = 0; v < kCellCount; ++v)
         expected.push_back(Middle::tileName(v));
     for (const access::Part &part : access::kReadingOrder) {
-        for (const layout::Control &control : layout::kControls) {
-            if (std::string(control.name) == part.control)
-                expected.push_back(control.text);
-        }
+        if (part.role != access::Role::Board)
+            expected.push_back(layout::kControls[part.control].text);
     }
     ASSERT_EQ(read, expected);
     const HWND message = windows[kCellCount];

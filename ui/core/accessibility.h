@@ -36,65 +36,61 @@ enum class Role {
     Text,
 };
 
-// A part of the window other than the tiles: the board, or one of the layout's controls.
+// A part of the window other than the tiles: the window itself, the board, or one of the
+// layout's controls.
 struct Part {
-    const char *control; // the layout's name for it; kBoard for the board
+    int control; // where layout::kControls has it; kNoControl for the window and the board
     Role role;
     const char *name; // what it is called: the layout's text where this is null
 };
 
-inline constexpr const char *kBoard = "board";
+inline constexpr int kNoControl = -1;
+inline constexpr const char *kBoardName = "board";
 
 // The window: named by its caption, the leading blank trimmed by every screen reader.
-inline constexpr Part kWindow = {"window", Role::Window, layout::kCaption};
+inline constexpr Part kWindow = {kNoControl, Role::Window, layout::kCaption};
 
 // The window's parts in reading order: the board first, then what stands under it from top to
 // bottom. The tiles within the board are read by cell, 0 to 27.
 inline constexpr Part kReadingOrder[] = {
-    {kBoard, Role::Board, kBoard},
-    {layout::kMessage.name, Role::Announcement, nullptr},
-    {layout::kStartButton.name, Role::Button, nullptr},
-    {layout::kClock.name, Role::Clock, nullptr},
-    {layout::kCredit.name, Role::Text, nullptr},
+    {kNoControl, Role::Board, kBoardName},
+    {layout::kMessageIndex, Role::Announcement, nullptr},
+    {layout::kStartIndex, Role::Button, nullptr},
+    {layout::kClockIndex, Role::Clock, nullptr},
+    {layout::kCreditIndex, Role::Text, nullptr},
 };
 
 // The board's table is the board itself: kRows rows of kColumns cells, the tile of cell k
 // standing in row rowOf(k), column columnOf(k) (board.h).
 
-// Where a part stands in the reading order (0 the board), or -1 for a name that is none.
-constexpr int readingIndex(const char *control) {
+// Where the layout's control `control` stands in the reading order (0 the board), or -1 for
+// an index that is none.
+constexpr int readingIndex(int control) {
     for (std::size_t i = 0; i < std::size(kReadingOrder); ++i) {
-        const char *a = kReadingOrder[i].control;
-        const char *b = control;
-        while (*a && *a == *b)
-            ++a, ++b;
-        if (*a == *b)
+        if (kReadingOrder[i].role != Role::Board && kReadingOrder[i].control == control)
             return static_cast<int>(i);
     }
     return -1;
 }
 
-// The role of the part called `control`; Text for a name that is none.
-constexpr Role roleOf(const char *control) {
+// The role of the layout's control `control`; Text for an index that is none.
+constexpr Role roleOf(int control) {
     const int i = readingIndex(control);
     return i < 0 ? Role::Text : kReadingOrder[i].role;
 }
-constexpr Role roleOf(const layout::Control &control) {
-    return roleOf(control.name);
-}
 
 constexpr bool everyControlIsRead() {
-    for (const layout::Control &control : layout::kControls) {
-        if (readingIndex(control.name) < 0)
+    for (int i = 0; i < static_cast<int>(layout::kControlCount); ++i) {
+        if (readingIndex(i) < 0)
             return false;
     }
-    return std::size(kReadingOrder) == std::size(layout::kControls) + 1;
+    return std::size(kReadingOrder) == layout::kControlCount + 1 &&
+           kReadingOrder[0].role == Role::Board;
 }
 
 static_assert(cellAt(rowOf(kCellCount - 1), columnOf(kCellCount - 1)) == kCellCount - 1,
               "every tile a cell of the table");
-static_assert(everyControlIsRead(), "each control, and the board, read once");
-static_assert(readingIndex("start") > readingIndex(kBoard), "the board is read first");
-static_assert(roleOf(layout::kMessage) == Role::Announcement);
+static_assert(everyControlIsRead(), "each control, and the board, read once; the board first");
+static_assert(roleOf(layout::kMessageIndex) == Role::Announcement);
 
 } // namespace lemvaro::access

@@ -65,7 +65,7 @@ Decision decide(const KeyEvent &key) {
     const bool shortcut = (m & kMeta) || ((m & kControl) && !(m & kAlt));
     if (const int letter = letterOf(key); letter != kNoLetter) {
         d.action = Decision::Action::PressLetter;
-        d.letter = letter;
+        d.letter = static_cast<char>(letter);
         // Alt with a letter must not open a menu; Ctrl and Meta keep their shortcuts.
         d.consumed = !shortcut;
         return d;

@@ -48,7 +48,7 @@ struct KeyEvent {
 struct Decision {
     enum class Action { None, PressLetter, Start };
     Action action = Action::None;
-    int letter = kNoLetter; // 'A'..'Z' for PressLetter
+    char letter = kNoLetter; // 'A'..'Z' for PressLetter
     // The platform's own handling of the key is to be left out: a button's click on Space or
     // Return (the game decides when they start one), the focus moving on Tab, Alt's menu mode.
     // Letters with Ctrl or Meta keep the platform's shortcut (a browser's Ctrl+R, Cmd+W); Ctrl

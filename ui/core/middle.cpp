@@ -72,9 +72,8 @@ keys::Decision Middle::keyDown(const keys::KeyEvent &key, Time now) {
     const keys::Decision d = keys::decide(key);
     switch (d.action) {
     case keys::Decision::Action::PressLetter: {
-        const char letter = static_cast<char>(d.letter);
-        played(Played::What::Press, cellOf(m_game.cells, letter));
-        if (pressLetter(m_game, letter))
+        played(Played::What::Press, cellOf(m_game.cells, d.letter));
+        if (pressLetter(m_game, d.letter))
             completed();
         draw();
         break;

@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "accessibility.h"
 #include "bell.h"
 #include "focus.h"
 #include "keepsize.h"
@@ -71,35 +72,6 @@ QFont fontOf(const layout::Control &control) {
     return font;
 }
 
-QWidget *makeControl(QWidget *parent, const layout::Control &control) {
-    const QString text = QString::fromUtf8(control.text);
-    QWidget *widget = nullptr;
-    if (control.kind == layout::Control::Kind::Button) {
-        widget = new QPushButton(text, parent);
-    } else {
-        // Named before it has a text: a screen reader may look at it as soon as it has one,
-        // and the message is told apart by its name.
-        auto *label = new QLabel(parent);
-        label->setObjectName(QString::fromLatin1(control.name));
-        label->setText(text);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(false);
-        label->setAutoFillBackground(true);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, colour(layout::kBackground));
-        palette.setColor(QPalette::WindowText, colour(control.colour));
-        label->setPalette(palette);
-        label->setFocusPolicy(Qt::NoFocus);
-        widget = label;
-    }
-    widget->setObjectName(QString::fromLatin1(control.name));
-    widget->setGeometry(toQRect(control.place));
-    widget->setFixedSize(widget->size());
-    widget->setFont(fontOf(control));
-    widget->setVisible(control.visible);
-    return widget;
-}
-
 } // namespace
 
 Window::Window(std::unique_ptr<RandomSource> random, Clock clock, QWidget *parent)
@@ -111,6 +83,9 @@ Window::Window(std::unique_ptr<RandomSource> random, Clock clock, QWidget *paren
       m_keyEvents(m_system), m_bell(std::make_unique<Bell>(m_system)),
       m_beeper([this] { m_bell->ring(); }) {
     installWindowAccessibility(); // before anything can ask what the window is
+    // The board's object is there before a screen reader can ask for the window's parts.
+    m_board = new QObject(this);
+    m_board->setObjectName(QLatin1String(access::kBoardName));
     setObjectName(QStringLiteral("window"));
     setWindowTitle(QString::fromUtf8(layout::kCaption));
     setWindowIcon(appIcon());
@@ -130,6 +105,35 @@ Window::Window(std::unique_ptr<RandomSource> random, Clock clock, QWidget *paren
 
 Window::~Window() = default;
 
+void Window::makeControl(std::size_t index) {
+    const layout::Control &control = layout::kControls[index];
+    const QString text = QString::fromUtf8(control.text);
+    if (control.kind == layout::Control::Kind::Button) {
+        m_controls[index] = new QPushButton(text, this);
+    } else {
+        // Held and named before it has a text: a screen reader may look at it as soon as it
+        // has one, and the message is told apart by its place among the window's controls.
+        auto *label = new QLabel(this);
+        m_controls[index] = label;
+        label->setObjectName(QString::fromLatin1(control.name));
+        label->setText(text);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(false);
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colour(layout::kBackground));
+        palette.setColor(QPalette::WindowText, colour(control.colour));
+        label->setPalette(palette);
+        label->setFocusPolicy(Qt::NoFocus);
+    }
+    QWidget *widget = m_controls[index];
+    widget->setObjectName(QString::fromLatin1(control.name));
+    widget->setGeometry(toQRect(control.place));
+    widget->setFixedSize(widget->size());
+    widget->setFont(fontOf(control));
+    widget->setVisible(control.visible);
+}
+
 void Window::createControls() {
     m_tickTimer = new QTimer(this);
     m_tickTimer->setObjectName(QStringLiteral("tickTimer"));
@@ -137,11 +141,11 @@ void Window::createControls() {
     m_tickTimer->setTimerType(Qt::PreciseTimer);
     connect(m_tickTimer, &QTimer::timeout, this, &Window::tick);
 
-    for (const layout::Control &control : layout::kControls)
-        makeControl(this, control);
-    m_startButton = findChild<QPushButton *>(QString::fromLatin1(layout::kStartButton.name));
-    m_clockLabel = findChild<QLabel *>(QString::fromLatin1(layout::kClock.name));
-    m_messageLabel = findChild<QLabel *>(QString::fromLatin1(layout::kMessage.name));
+    for (std::size_t i = 0; i < layout::kControlCount; ++i)
+        makeControl(i);
+    m_startButton = static_cast<QPushButton *>(m_controls[layout::kStartIndex]);
+    m_clockLabel = static_cast<QLabel *>(m_controls[layout::kClockIndex]);
+    m_messageLabel = static_cast<QLabel *>(m_controls[layout::kMessageIndex]);
     m_startButton->setFocusPolicy(Qt::StrongFocus);
     m_startButton->installEventFilter(this);
     connect(m_startButton, &QPushButton::clicked, this, &Window::start);
@@ -218,8 +222,8 @@ void Window::setLook(const look::Colours &colours) {
     paint(this, QPalette::Window, colours.window, QPalette::WindowText, colours.clock);
     paint(m_clockLabel, QPalette::Window, colours.window, QPalette::WindowText, colours.clock);
     paint(m_messageLabel, QPalette::Window, colours.window, QPalette::WindowText, colours.message);
-    auto *credit = findChild<QLabel *>(QString::fromLatin1(layout::kCredit.name));
-    paint(credit, QPalette::Window, colours.window, QPalette::WindowText, colours.credit);
+    paint(m_controls[layout::kCreditIndex], QPalette::Window, colours.window, QPalette::WindowText,
+          colours.credit);
     if (colours.kind == look::Kind::Standard) {
         m_startButton->setPalette(QPalette());
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keyevents.h"
+#include "layout.h"
 #include "middle.h"
 #include "platform.h"
 #include "random.h"
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -67,6 +69,12 @@ class Window : public QWidget, private Screen {
     // The first show waits for the window manager to tell its frame (Placement).
     void setVisible(bool visible) override;
 
+    // The window's parts, as a screen reader finds them (windowaccessibility.h); each null
+    // until it is made. The board's object stands for the table of the tiles.
+    QObject *board() const { return m_board; }
+    QWidget *control(std::size_t index) const { return m_controls[index]; } // layout::kControls
+    TileLabel *tileAt(int cell) const { return tile[cell]; }
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
@@ -82,6 +90,7 @@ class Window : public QWidget, private Screen {
     void setLook(const look::Colours &colours) override;
 
     void createControls();
+    void makeControl(std::size_t index); // the layout's control `index`, into m_controls
     void picturesForScreen(); // m_pictures drawn for the screen's pixel ratio, the tiles shown anew
     void drawPictures();      // m_pictures at m_picturesRatio in the look's colours
 
@@ -95,6 +104,10 @@ class Window : public QWidget, private Screen {
     std::unique_ptr<Bell> m_bell;       // the platform's beep
     std::function<void()> m_beeper;
 
+    // The layout's controls by their index in it: the start button, the clock and the message
+    // are three of them.
+    std::array<QWidget *, layout::kControlCount> m_controls{};
+    QObject *m_board = nullptr;                 // the board's object, for a screen reader
     QTimer *m_tickTimer = nullptr;              // the clock's tick, when the middle asks for one
     QPushButton *m_startButton = nullptr;       // "start"; the only control that takes the keyboard
     QLabel *m_clockLabel = nullptr;             // the clock, "mm:ss"

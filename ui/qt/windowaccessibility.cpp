@@ -4,6 +4,7 @@
 #include "board.h"
 #include "layout.h"
 #include "tilelabel.h"
+#include "window.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -14,16 +15,9 @@ namespace lemvaro {
 
 namespace {
 
-// The tile that stands in `cell`, or null while the window has not made it.
-TileLabel *tileOf(const QWidget *form, int cell) {
-    return form->findChild<TileLabel *>(QStringLiteral("tile%1").arg(cell),
-                                        Qt::FindDirectChildrenOnly);
-}
-
-// The board's object: a plain object, child of the window, that the board's interface stands
-// for, so that the toolkit's cache keeps that interface as long as the window lives.
-QObject *boardObject(const QWidget *form) {
-    return form->findChild<QObject *>(QLatin1String(access::kBoard), Qt::FindDirectChildrenOnly);
+// The window that `object` is a direct child of, or null.
+Window *formOf(const QObject *object) {
+    return object ? qobject_cast<Window *>(object->parent()) : nullptr;
 }
 
 // The interface of the index-th of `objects`, or null past either end.
@@ -118,20 +112,17 @@ class AccessibleBoard : public QAccessibleObject, public QAccessibleTableInterfa
     void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
   private:
-    QWidget *form() const {
-        QObject *o = object();
-        return o && o->parent() && o->parent()->isWidgetType() ? static_cast<QWidget *>(o->parent())
-                                                               : nullptr;
-    }
+    Window *form() const { return formOf(object()); }
     static const access::Part &part() {
-        return access::kReadingOrder[access::readingIndex(access::kBoard)];
+        static_assert(access::kReadingOrder[0].role == access::Role::Board);
+        return access::kReadingOrder[0];
     }
     // The tiles, cell by cell.
     QList<TileLabel *> tiles() const {
         QList<TileLabel *> all;
-        if (const QWidget *f = form()) {
+        if (const Window *f = form()) {
             for (int k = 0; k < kCellCount; ++k) {
-                if (TileLabel *t = tileOf(f, k))
+                if (TileLabel *t = f->tileAt(k))
                     all.append(t);
             }
         }
@@ -166,8 +157,8 @@ class AccessibleTile : public QAccessibleWidget, public QAccessibleTableCellInte
     }
 
     QAccessibleInterface *table() const override {
-        const QWidget *form = widget()->parentWidget();
-        QObject *board = form ? boardObject(form) : nullptr;
+        const Window *form = formOf(widget());
+        QObject *board = form ? form->board() : nullptr;
         return board ? QAccessible::queryAccessibleInterface(board) : nullptr;
     }
     int rowIndex() const override { return rowOf(cell()); }
@@ -191,12 +182,7 @@ class AccessibleTile : public QAccessibleWidget, public QAccessibleTableCellInte
 // are read in.
 class AccessibleForm : public QAccessibleWidget {
   public:
-    explicit AccessibleForm(QWidget *form) : QAccessibleWidget(form, QAccessible::Window) {
-        if (!boardObject(form)) {
-            auto *board = new QObject(form);
-            board->setObjectName(QLatin1String(access::kBoard));
-        }
-    }
+    explicit AccessibleForm(Window *form) : QAccessibleWidget(form, QAccessible::Window) {}
 
     int childCount() const override { return static_cast<int>(readingOrder().size()); }
 
@@ -210,10 +196,13 @@ class AccessibleForm : public QAccessibleWidget {
 
   private:
     QList<QObject *> readingOrder() const {
+        const auto *form = static_cast<const Window *>(widget());
         QList<QObject *> children;
         for (const access::Part &part : access::kReadingOrder) {
-            if (QObject *o = widget()->findChild<QObject *>(QLatin1String(part.control),
-                                                            Qt::FindDirectChildrenOnly))
+            QObject *o = part.role == access::Role::Board
+                             ? form->board()
+                             : form->control(static_cast<std::size_t>(part.control));
+            if (o)
                 children.append(o);
         }
         return children;
@@ -234,25 +223,33 @@ class AccessibleMessage : public QAccessibleWidget {
     }
 };
 
-bool isForm(const QObject *object) {
-    return object && object->inherits("lemvaro::Window");
+// The role the window's reading order gives `object`, a control of the layout that the window
+// holds; Text for any other object.
+access::Role roleOf(const QObject *object) {
+    if (const Window *form = formOf(object)) {
+        for (std::size_t i = 0; i < layout::kControlCount; ++i) {
+            if (form->control(i) == object)
+                return access::roleOf(static_cast<int>(i));
+        }
+    }
+    return access::Role::Text;
 }
 
 QAccessibleInterface *formFactory(const QString &className, QObject *object) {
     if (!object)
         return nullptr;
     if (!object->isWidgetType()) {
-        if (object->objectName() == QLatin1String(access::kBoard) && isForm(object->parent()))
+        const Window *form = formOf(object);
+        if (form && form->board() == object)
             return new AccessibleBoard(object);
         return nullptr;
     }
     auto *w = static_cast<QWidget *>(object);
     if (className == QLatin1String("lemvaro::Window"))
-        return new AccessibleForm(w);
+        return new AccessibleForm(static_cast<Window *>(w));
     if (className == QLatin1String("lemvaro::TileLabel"))
         return new AccessibleTile(static_cast<TileLabel *>(w));
-    if (className == QLatin1String("QLabel") &&
-        access::roleOf(object->objectName().toLatin1().constData()) == access::Role::Announcement)
+    if (className == QLatin1String("QLabel") && roleOf(object) == access::Role::Announcement)
         return new AccessibleMessage(static_cast<QLabel *>(w));
     return nullptr;
 }

@@ -95,8 +95,9 @@ std::string style(const Control &control) {
 }
 
 // A control's element, with what a screen reader is to make of it (accessibility.h).
-std::string element(const Control &control) {
+std::string element(const lemvaro::access::Part &part) {
     using lemvaro::access::Role;
+    const Control &control = kControls[part.control];
     const std::string id = control.name;
     // A button stands in a tool bar: a screen reader hands the keys to the page while a
     // control of a tool bar has the focus (as Orca does, whose browse mode would otherwise
@@ -106,7 +107,7 @@ std::string element(const Control &control) {
                "</button></div>\n";
     std::string attributes = " class=\"label\"";
     std::string text = control.text;
-    switch (lemvaro::access::roleOf(control)) {
+    switch (part.role) {
     case Role::Clock:
         attributes += " role=\"timer\" aria-live=\"off\"";
         break;
@@ -128,7 +129,7 @@ std::string element(const Control &control) {
 std::string boardTable() {
     using namespace lemvaro::access;
     std::string html =
-        "<div id=\"tiles\" role=\"table\" aria-label=\"" + std::string(kBoard) + "\" hidden>\n";
+        "<div id=\"tiles\" role=\"table\" aria-label=\"" + std::string(kBoardName) + "\" hidden>\n";
     for (int row = 0; row < lemvaro::kRows; ++row) {
         html += "<div role=\"row\">";
         for (int column = 0; column < lemvaro::kColumns; ++column) {
@@ -256,10 +257,7 @@ std::string page(const std::string &boardPicture, const std::string &pageScript,
             html += boardTable();
             continue;
         }
-        for (const Control &control : kControls) {
-            if (std::string(control.name) == part.control)
-                html += element(control);
-        }
+        html += element(part);
     }
     // What the page says when the game cannot be loaded, and the way to try again.
     html += "<div id=\"failure\" role=\"alert\"></div>\n";

@@ -269,14 +269,10 @@ void Window::show(int command) {
     UpdateWindow(m_hwnd);
 }
 
-HWND Window::control(const layout::Control &c) const {
-    return m_controls[static_cast<std::size_t>(&c - layout::kControls)];
-}
-
 void Window::createControls() {
     // In the order of the window's definition: m_tickTimer (a timer of the window, set when the
     // middle asks for a tick), the layout's controls, the tiles.
-    for (std::size_t i = 0; i < kControlCount; ++i) {
+    for (std::size_t i = 0; i < layout::kControlCount; ++i) {
         const layout::Control &c = layout::kControls[i];
         const std::wstring text = widen(c.text);
         const DWORD visible = c.visible ? WS_VISIBLE : 0;
@@ -291,9 +287,9 @@ void Window::createControls() {
                                             0, 0, 0, m_hwnd, nullptr, m_instance, nullptr);
         }
     }
-    m_startButton = control(layout::kStartButton);
-    m_clockLabel = control(layout::kClock);
-    m_messageLabel = control(layout::kMessage);
+    m_startButton = m_controls[layout::kStartIndex];
+    m_clockLabel = m_controls[layout::kClockIndex];
+    m_messageLabel = m_controls[layout::kMessageIndex];
     SetWindowSubclass(m_startButton, &Window::startProc, kStartSubclass,
                       reinterpret_cast<DWORD_PTR>(this));
 
@@ -306,18 +302,10 @@ void Window::createControls() {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(k)), m_instance, this);
     }
     applyDpi(m_dpi);
-    msaa::describe([this](const char *name) { return controlNamed(name); },
+    msaa::describe([this](std::size_t index) { return m_controls[index]; },
                    [this](int k) { return tile[k]; });
     if (focus::giveToStart(focus::Holder::None))
         SetFocus(m_startButton);
-}
-
-HWND Window::controlNamed(const char *name) const {
-    for (std::size_t i = 0; i < kControlCount; ++i) {
-        if (std::strcmp(layout::kControls[i].name, name) == 0)
-            return m_controls[i];
-    }
-    return nullptr;
 }
 
 int Window::scaled(int pixels) const {
@@ -327,7 +315,7 @@ int Window::scaled(int pixels) const {
 void Window::applyDpi(UINT dpi) {
     m_dpi = dpi;
     const Face &face = gothicFace();
-    for (std::size_t i = 0; i < kControlCount; ++i) {
+    for (std::size_t i = 0; i < layout::kControlCount; ++i) {
         const layout::Control &c = layout::kControls[i];
         SetWindowPos(m_controls[i], nullptr, scaled(c.place.left), scaled(c.place.top),
                      scaled(c.place.width), scaled(c.place.height), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -454,7 +442,7 @@ LRESULT Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: {
         const auto label = reinterpret_cast<HWND>(lParam);
         HDC dc = reinterpret_cast<HDC>(wParam);
-        for (std::size_t i = 0; i < kControlCount; ++i) {
+        for (std::size_t i = 0; i < layout::kControlCount; ++i) {
             if (m_controls[i] == label)
                 SetTextColor(dc, colourOf(textColourOf(layout::kControls[i])));
         }

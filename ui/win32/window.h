@@ -11,7 +11,6 @@
 
 #include <array>
 #include <functional>
-#include <iterator>
 #include <memory>
 
 namespace lemvaro {
@@ -81,10 +80,6 @@ class Window final : private Screen {
     std::uint32_t textColourOf(const layout::Control &control) const; // a label's, in the look
     void centreOnScreen();
     int scaled(int pixels) const; // a length at 96 dpi, in this window's pixels
-    HWND control(const layout::Control &c) const;
-    HWND controlNamed(const char *name) const; // the layout's control of that name
-
-    static constexpr std::size_t kControlCount = std::size(layout::kControls);
 
     Middle m_middle;
     const KeyboardLayout *m_layout = nullptr;
@@ -105,8 +100,8 @@ class Window final : private Screen {
     // The layout's controls in its order: m_startButton ("start", the only control that takes the
     // keyboard), m_clockLabel (the clock, "mm:ss"), m_messageLabel ("Congratulations!"),
     // m_creditLabel (the credit).
-    std::array<HWND, kControlCount> m_controls{};
-    std::array<HFONT, kControlCount> m_fonts{};
+    std::array<HWND, layout::kControlCount> m_controls{};
+    std::array<HFONT, layout::kControlCount> m_fonts{};
     HWND m_startButton = nullptr;
     HWND m_clockLabel = nullptr;
     HWND m_messageLabel = nullptr;

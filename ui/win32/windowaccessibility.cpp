@@ -58,7 +58,7 @@ void readNext(HWND window) {
 
 } // namespace
 
-void describe(const std::function<HWND(const char *)> &controlOf,
+void describe(const std::function<HWND(std::size_t)> &controlOf,
               const std::function<HWND(int)> &tileOf) {
     for (const access::Part &part : access::kReadingOrder) {
         if (part.role == access::Role::Board) {
@@ -69,7 +69,7 @@ void describe(const std::function<HWND(const char *)> &controlOf,
             }
             continue;
         }
-        const HWND window = controlOf(part.control);
+        const HWND window = controlOf(static_cast<std::size_t>(part.control));
         readNext(window);
         annotateRole(window, msaaRole(part.role));
     }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
 
 // The window for a screen reader through MSAA, as the game's accessibility description has it
@@ -11,9 +12,9 @@
 // raised when it shows.
 namespace lemvaro::msaa {
 
-// `controlOf` gives the window of a part other than the board, by its layout name; `tileOf`
-// the window of tile k.
-void describe(const std::function<HWND(const char *)> &controlOf,
+// `controlOf` gives the window of a part other than the board, by its index in the layout's
+// controls; `tileOf` the window of tile k.
+void describe(const std::function<HWND(std::size_t)> &controlOf,
               const std::function<HWND(int)> &tileOf);
 // The announcement has just been shown: a screen reader says it.
 void announce(HWND message);
