@@ -52,8 +52,12 @@ def started(cmd, env, log):
     """The command run by bash in the clone's folder, as a user types it, in a process group
     of its own so that the whole of it can be interrupted as a terminal's Ctrl+C does."""
     print(f"$ {cmd}", flush=True)
+    # A terminal's shell starts a command with Ctrl+C's signal at its default, even where this
+    # run was started with it ignored (in the background, or by nohup), which every program
+    # started from here would inherit.
     return subprocess.Popen(["bash", "-c", cmd], cwd=ROOT, env=env, stdout=log,
-                            stderr=subprocess.STDOUT, start_new_session=True)
+                            stderr=subprocess.STDOUT, start_new_session=True,
+                            preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
 
 
 def failed(what, log):
