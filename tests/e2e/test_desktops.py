@@ -38,9 +38,13 @@ class Run:
             self.window = x.wait_for_window(TITLE, pid=self.proc.pid)
             # Settled once neither its place nor its frame changes: a window manager that is
             # starting may let go of a window it has framed and frame it again.
+            def look():
+                x.check_window_manager(lambda: x.describe_state(self.proc.pid))
+                return x.root_position(self.window), x.frame_extents(self.window)
+
             first, settled = wait_until_still(
-                lambda: (x.root_position(self.window), x.frame_extents(self.window)),
-                "the window to stop moving", STILL, ready=lambda seen: seen[1] is not None)
+                look, lambda: f"the window to stop moving ({x.describe_state(self.proc.pid)})",
+                STILL, ready=lambda seen: seen[1] is not None)
             self.first, self.position = first[0], settled[0]
         except BaseException:
             self.close()

@@ -37,6 +37,7 @@ def wait_until_still(read, what, still_for, timeout=20.0, ready=None):
         if now - since >= still_for and (ready is None or ready(value)):
             return first, value
         if now > deadline:
+            what = what() if callable(what) else what
             raise AssertionError(f"timed out waiting for {what} (last seen: {value!r})")
         time.sleep(POLL)
         new = read()

@@ -277,7 +277,7 @@ class XSession:
         self.program_logs[proc.pid] = log_path
         return proc
 
-    def _describe_state(self, pid):
+    def describe_state(self, pid):
         """Whether the program of that process and the window manager still run, and what
         the program printed on its error output, to tell why its window did not come."""
         said = []
@@ -394,10 +394,16 @@ class XSession:
             time.sleep(0.01)
         said = (f"no window titled {title!r} of process {pid}; the window manager lists "
                 f"{self._describe_clients(pid_atom, name_atom, utf8)}; "
-                f"{self._describe_windows_of(pid, pid_atom)}; {self._describe_state(pid)}")
-        if self.wm is not None and self.wm_proc.poll() is not None:
-            raise WindowManagerEnded(said)
+                f"{self._describe_windows_of(pid, pid_atom)}; {self.describe_state(pid)}")
+        self.check_window_manager(said)
         raise TimeoutError(said)
+
+    def check_window_manager(self, said):
+        """Raises WindowManagerEnded, saying `said` (or what it returns), if the session's window manager has
+        ended (one that crashed may start itself again, a new process, but the desktop has
+        failed all the same)."""
+        if self.wm is not None and self.wm_proc.poll() is not None:
+            raise WindowManagerEnded(said() if callable(said) else said)
 
     def _describe_windows_of(self, pid, pid_atom):
         """The process's windows near the top of the tree (the root's children and theirs,

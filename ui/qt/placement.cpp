@@ -88,9 +88,15 @@ Placement::Placement(QWidget *window, WindowSystem system)
         m_x11 = new X11Window(static_cast<std::uint32_t>(window->winId()), this);
         connect(m_x11, &X11Window::frameChanged, this, &Placement::frameChanged,
                 Qt::QueuedConnection);
-        // Moved or framed anew: is the window where it was sent?
-        connect(m_x11, &X11Window::configured, this, &Placement::frameChanged,
-                Qt::QueuedConnection);
+        // Moved or framed anew: is the window where it was sent? (Once it has been seen there,
+        // a move is the player's own.)
+        connect(
+            m_x11, &X11Window::configured, this,
+            [this] {
+                if (!m_seenInPlace)
+                    frameChanged();
+            },
+            Qt::QueuedConnection);
         connect(m_x11, &X11Window::framedAnew, this, [this] {
             m_movesAgainLeft = kMovesAgainAtMost;
             m_movePause = kFirstMoveLook;
