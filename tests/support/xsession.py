@@ -12,6 +12,7 @@ is stopped with it: Debian's wineserver shuts itself down as soon as its last pr
 ended, and a program started while it does so may never show a window.
 """
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -56,10 +57,15 @@ def tail(path, size=2000):
 
 
 def free_display():
-    for n in range(90, 400):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return n
-    raise RuntimeError("no free X display number")
+    """A free X display number, drawn at random rather than the lowest: a client left over
+    from an earlier session (KWin, when it crashes, starts itself again a second later,
+    outside the session's processes) would otherwise meet the next server that takes the
+    same number, and manage its windows as a second window manager."""
+    free = [n for n in range(90, 200)
+            if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock")]
+    if not free:
+        raise RuntimeError("no free X display number")
+    return random.choice(free)
 
 
 def fluxbox_without_wallpaper(tmp):
@@ -104,6 +110,7 @@ class XSession:
         self.width, self.height = width, height
         self.wm = wm
         self.procs = []
+        self.server = None  # the X server, stopped after every other process
         self.program_logs = {}  # pid -> the file a started program's error output goes to
         self.after_close = []  # what to tidy once every process has ended
         self.tmp = tempfile.mkdtemp(prefix="lemvaro-e2e-")
@@ -157,6 +164,22 @@ class XSession:
         self.procs.append(proc)
         return proc
 
+    @staticmethod
+    def _end(procs):
+        """Stops the processes: SIGTERM to each, then each waited for (killed after 5 s)."""
+        procs = list(procs)
+        for proc in procs:
+            if proc.poll() is None:
+                proc.send_signal(signal.SIGTERM)
+        for proc in procs:
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+            if proc.stdout is not None:
+                proc.stdout.close()
+
     def _private_bus(self):
         """The address of a desktop bus of the session's own, for a window manager that keeps
         its settings behind one (xfwm4's xfconf); stopped with the session."""
@@ -167,17 +190,22 @@ class XSession:
         return bus.stdout.readline().strip()
 
     def _start(self, dpi):
-        self._spawn(["Xvfb", self.name, "-screen", "0", f"{self.width}x{self.height}x24",
-                     "-dpi", "96", "-nolisten", "tcp"])
+        self.server = self._spawn(["Xvfb", self.name, "-screen", "0",
+                                   f"{self.width}x{self.height}x24", "-dpi", "96",
+                                   "-nolisten", "tcp"])
         deadline = time.monotonic() + 20
         while True:
+            # Asked only once the server listens: python-xlib leaves the socket of a refused
+            # connection open.
             try:
-                self.d = xdisplay.Display(self.name)
-                break
+                if os.path.exists(f"/tmp/.X11-unix/X{self.number}"):
+                    self.d = xdisplay.Display(self.name)
+                    break
             except Exception:
-                if time.monotonic() > deadline:
-                    raise RuntimeError("Xvfb did not start")
-                time.sleep(0.05)
+                pass
+            if time.monotonic() > deadline or self.server.poll() is not None:
+                raise RuntimeError("Xvfb did not start")
+            time.sleep(0.05)
         self.root = self.d.screen().root
         if dpi is not None:
             self.set_dpi(dpi)
@@ -536,17 +564,12 @@ class XSession:
                 self.d.close()
             except Exception:  # noqa: BLE001 - the server may be gone already
                 pass
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.send_signal(signal.SIGTERM)
-        for proc in reversed(self.procs):
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
-            if proc.stdout is not None:
-                proc.stdout.close()
+        # Every client before the X server: a window manager whose server goes while it is
+        # still closing may crash, and KWin then starts itself again.
+        clients = [proc for proc in self.procs if proc is not self.server]
+        self._end(reversed(clients))
+        if self.server is not None:
+            self._end([self.server])
         for tidy in self.after_close:
             tidy()
         shutil.rmtree(self.tmp, ignore_errors=True)
