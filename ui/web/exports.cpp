@@ -83,7 +83,8 @@ EMSCRIPTEN_KEEPALIVE void keyboardLayout(const char *entries) {
 }
 
 // What the browser says about contrast: prefers-contrast: more, forced colours, and the
-// system's colours (0xRRGGBB: Canvas, CanvasText, ButtonFace, ButtonText, Highlight).
+// system's colours while they are forced (0xRRGGBB: Canvas, CanvasText, ButtonFace,
+// ButtonText, Highlight; 0 otherwise, as they are not used then).
 EMSCRIPTEN_KEEPALIVE void contrastChanged(bool more, bool forced, unsigned window,
                                           unsigned windowText, unsigned buttonFace,
                                           unsigned buttonText, unsigned highlight) {

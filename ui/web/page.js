@@ -173,7 +173,8 @@
 
     // What the browser says about contrast: the player's wish for more, and where it forces
     // the system's colours, those colours, read from CSS's system colours as they are now (an
-    // element that keeps its own colours reads them unforced).
+    // element that keeps its own colours reads them unforced). Read only while they are forced:
+    // each is a style lookup, and the page's load has none to spare.
     const moreContrast = matchMedia('(prefers-contrast: more)');
     const forcedColours = matchMedia('(forced-colors: active)');
     function systemColour(name) {
@@ -187,9 +188,10 @@
         return (r << 16) | (g << 8) | b;
     }
     function contrastChanged(page) {
-        page.core._contrastChanged(moreContrast.matches, forcedColours.matches,
+        const forced = forcedColours.matches;
+        page.core._contrastChanged(moreContrast.matches, forced,
                                    ...['Canvas', 'CanvasText', 'ButtonFace', 'ButtonText',
-                                       'Highlight'].map(systemColour));
+                                       'Highlight'].map((name) => forced ? systemColour(name) : 0));
     }
 
     // What the core asks of the page's elements (page.cpp's js* functions, as Module.view).
