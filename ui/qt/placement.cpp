@@ -142,9 +142,10 @@ void Placement::centreForFrame() {
 }
 
 void Placement::seeInPlace(const place::Margins &frame) {
-    // The same frame, but the window may not be where it was sent: KWin, starting, lets go of
-    // the windows it has just framed and frames them again, dropping a move that was on its way
-    // and keeping the window where it was before it, and may not act on a move for a while.
+    // The same frame, but the window may not be where it was sent: KWin, starting, frames the
+    // window where it stood before its frame was known and may not act on a move for a while;
+    // a manager replaced as the game starts (kwin_x11 --replace) lets go of the window and the
+    // new one frames it again, dropping a move that was on its way.
     // Until the window has once been seen in its place, it is sent there again, looked at after
     // growing pauses; a move on its way is looked at when its pause ends.
     if (m_seenInPlace || m_moveLook.isActive())
